@@ -1,0 +1,167 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "engine/text/Text.h"
+#include "engine/time/WallClock.h"
+#include "game/core/PlayerActions.h"
+
+namespace {
+
+std::vector<std::string> splitWords(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> out;
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool compareNumbers(double a, const std::string& op, double b) {
+    if (op == "==") return a == b;
+    if (op == "!=") return a != b;
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    if (op == ">=") return a >= b;
+    return false;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(MakeApp make, double frameStep) : make_(std::move(make)), frameStep_(frameStep) {}
+
+int ScriptRunner::run(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "script: cannot read %s\n", path.c_str());
+        return 2;
+    }
+    app_ = make_(clockOffsetMs_);
+    if (!app_->ok()) {
+        std::fprintf(stderr, "script: the data dir is in use by another run\n");
+        return 2;
+    }
+    int failures = 0;
+    std::string line;
+    int number = 0;
+    while (!quit_ && std::getline(in, line)) {
+        ++number;
+        std::string_view trimmed = engine::text::trim(line);
+        if (trimmed.empty() || trimmed.front() == '#') continue;
+        std::string text(trimmed);
+        size_t space = text.find_first_of(" \t");
+        std::string command = text.substr(0, space);
+        std::string rest = space == std::string::npos ? "" : std::string(engine::text::trim(text.substr(space + 1)));
+        std::string error;
+        if (!step(command, splitWords(rest), rest, error)) {
+            std::fprintf(stderr, "%s:%d: %s: %s\n", path.c_str(), number, text.c_str(), error.c_str());
+            ++failures;
+        }
+    }
+    app_.reset();  // the quit sequence when the script did not quit
+    return failures == 0 ? 0 : 1;
+}
+
+bool ScriptRunner::step(const std::string& command, const std::vector<std::string>& args, const std::string& rest,
+                        std::string& error) {
+    auto& eng = app_->engine();
+    if (command == "frames") {
+        auto n = args.empty() ? std::nullopt : engine::text::parseInt(args[0]);
+        if (!n || *n < 0) return error = "expected a frame count", false;
+        for (int i = 0; i < *n; ++i) app_->frame(frameStep_);
+        return true;
+    }
+    if (command == "wait") {
+        auto s = args.empty() ? std::nullopt : engine::text::parseDouble(args[0]);
+        if (!s || *s < 0) return error = "expected seconds", false;
+        long frames = static_cast<long>(std::ceil(*s / frameStep_ - 1e-9));
+        double target = eng.clock().gameTime() + *s - 1e-9;
+        for (long i = 0; i < frames || (!eng.background() && eng.clock().gameTime() < target && i < frames * 4); ++i)
+            app_->frame(frameStep_);
+        return true;
+    }
+    if (command == "clock") {
+        if (args.empty() || (args[0][0] != '+' && args[0][0] != '-')) return error = "expected +SECONDS or -SECONDS", false;
+        auto s = engine::text::parseDouble(args[0].substr(1));
+        if (!s) return error = "expected +SECONDS or -SECONDS", false;
+        int64_t ms = static_cast<int64_t>(std::llround(*s * 1000.0)) * (args[0][0] == '-' ? -1 : 1);
+        clockOffsetMs_ += ms;
+        if (auto* clock = dynamic_cast<engine::OffsetWallClock*>(&eng.wallClock())) clock->shift(ms);
+        return true;
+    }
+    if (command == "focus") {
+        if (rest == "lost") return app_->setBackground(true), true;
+        if (rest == "back") return app_->setBackground(false), true;
+        return error = "expected lost or back", false;
+    }
+    if (command == "restart") {
+        app_.reset();
+        app_ = make_(clockOffsetMs_);
+        if (!app_->ok()) return error = "restart failed: the data dir is in use", false;
+        return true;
+    }
+    if (command == "quit") {
+        app_->quit();
+        quit_ = true;
+        return true;
+    }
+    if (command == "expect-log" || command == "expect-no-log") {
+        if (rest.empty()) return error = "expected a text", false;
+        bool found = logs_.contains(rest);
+        if (command == "expect-log" && !found) return error = "no log line contains it", false;
+        if (command == "expect-no-log" && found) {
+            for (auto& l : logs_.lines())
+                if (l.text.find(rest) != std::string::npos) return error = "found: " + l.text, false;
+        }
+        return true;
+    }
+    if (command == "expect-pref") {
+        if (args.size() < 3) return error = "expected KEY OP VALUE", false;
+        const std::string& key = args[0];
+        const std::string& op = args[1];
+        std::string expected = rest.substr(rest.find(op, key.size()) + op.size());
+        expected = std::string(engine::text::trim(expected));
+        auto& prefs = eng.prefs();
+        if (!prefs.hasKey(key)) return error = "no such key", false;
+        const std::string none = "\x01";
+        std::string s = prefs.getString(key, none);
+        std::optional<double> actual;
+        std::string shown;
+        if (s != none) {
+            actual = engine::text::parseDouble(s);
+            shown = "\"" + s + "\"";
+        } else if (int64_t i = prefs.getLong(key, std::numeric_limits<int64_t>::min());
+                   i != std::numeric_limits<int64_t>::min()) {
+            actual = static_cast<double>(i);
+            shown = std::to_string(i);
+        } else {
+            float f = prefs.getFloat(key, std::numeric_limits<float>::quiet_NaN());
+            actual = f;
+            shown = engine::text::toText(f);
+        }
+        auto want = engine::text::parseDouble(expected);
+        bool ok;
+        if (actual && want) {
+            ok = compareNumbers(*actual, op, *want);
+        } else if (op == "==" || op == "!=") {
+            ok = (s == expected) == (op == "==");
+        } else {
+            return error = "found " + shown + ", which is not a number", false;
+        }
+        if (!ok) return error = "found " + shown, false;
+        return true;
+    }
+    if (command == "call") {
+        if (args.empty()) return error = "expected an action", false;
+        std::vector<std::string> actionArgs(args.begin() + 1, args.end());
+        std::string result = game::PlayerActions::Call(args[0], actionArgs);
+        if (!result.empty()) return error = result, false;
+        return true;
+    }
+    error = "unknown command";
+    return false;
+}

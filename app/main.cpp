@@ -1,0 +1,154 @@
+// strata: the game's entry point. Picks the data dir, builds the game and runs its frames.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/ScriptRunner.h"
+#include "engine/log/Log.h"
+#include "engine/text/Text.h"
+#include "engine/time/WallClock.h"
+#include "game/core/GameApp.h"
+#include "game/core/PlayerActions.h"
+
+#ifndef STRATA_ASSETS_DIR
+#define STRATA_ASSETS_DIR "assets"
+#endif
+#ifndef STRATA_VERSION
+#define STRATA_VERSION "dev"
+#endif
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+void onSignal(int) { g_stop = true; }
+
+constexpr double kFrameStep = 1.0 / 60.0;
+
+void usage() {
+    std::printf(
+        "Usage: strata [options]\n"
+        "  --headless          no window; fixed frame step of 1/60 s\n"
+        "  --frames N          run N frames, then quit through the normal quit sequence\n"
+        "  --seconds S         run S seconds of frames, then quit\n"
+        "  --data-dir DIR      the player's data (default $XDG_DATA_HOME/strata, else ~/.local/share/strata)\n"
+        "  --assets DIR        the packaged resources (default: the source tree's assets/)\n"
+        "  --script FILE       run a scenario file (see README) and exit with its result\n"
+        "  --fresh             start from an empty data dir (removes what it holds)\n"
+        "  --seed N            seed of the game's random generator\n"
+        "  --verbose           print debug lines\n"
+        "  --help, --version\n"
+        "Scenario actions (call NAME ARGS):\n");
+    for (auto& a : game::PlayerActions::List()) std::printf("  %s\n", a.c_str());
+}
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/strata";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/strata";
+    return ".strata";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool headless = false;
+    long frames = -1;
+    std::string dataDir = defaultDataDir();
+    std::string assets = STRATA_ASSETS_DIR;
+    std::string script;
+    bool fresh = false;
+    uint64_t seed = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "strata: %s needs %s\n", a.c_str(), what);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            usage();
+            return 0;
+        } else if (a == "--version") {
+            std::printf("strata %s\n", STRATA_VERSION);
+            return 0;
+        } else if (a == "--headless") {
+            headless = true;
+        } else if (a == "--frames") {
+            auto n = engine::text::parseLong(value("a number"));
+            if (!n || *n < 0) return std::fprintf(stderr, "strata: bad --frames\n"), 2;
+            frames = *n;
+        } else if (a == "--seconds") {
+            auto s = engine::text::parseDouble(value("a number"));
+            if (!s || *s < 0) return std::fprintf(stderr, "strata: bad --seconds\n"), 2;
+            frames = static_cast<long>(*s / kFrameStep + 0.5);
+        } else if (a == "--data-dir") {
+            dataDir = value("a folder");
+        } else if (a == "--assets") {
+            assets = value("a folder");
+        } else if (a == "--script") {
+            script = value("a file");
+        } else if (a == "--fresh") {
+            fresh = true;
+        } else if (a == "--seed") {
+            auto n = engine::text::parseLong(value("a number"));
+            if (!n) return std::fprintf(stderr, "strata: bad --seed\n"), 2;
+            seed = static_cast<uint64_t>(*n);
+        } else if (a == "--verbose") {
+            engine::Log::instance().setConsoleLevel(engine::LogLevel::Debug);
+        } else {
+            std::fprintf(stderr, "strata: unknown option %s (see --help)\n", a.c_str());
+            return 2;
+        }
+    }
+
+    std::error_code ec;
+    if (fresh) std::filesystem::remove_all(dataDir, ec);
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "strata: cannot create the data dir %s: %s\n", dataDir.c_str(), ec.message().c_str());
+        return 2;
+    }
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    auto makeApp = [&](int64_t clockOffsetMs) {
+        game::GameApp::Options opt;
+        opt.assetsRoot = assets;
+        opt.dataDir = dataDir;
+        opt.wallClock = std::make_unique<engine::OffsetWallClock>(clockOffsetMs);
+        opt.seed = seed;
+        return std::make_unique<game::GameApp>(std::move(opt));
+    };
+
+    if (!script.empty()) {
+        ScriptRunner runner(makeApp, kFrameStep);
+        return runner.run(script);
+    }
+
+    auto app = makeApp(0);
+    if (!app->ok()) {
+        std::fprintf(stderr, "strata: the data dir %s is in use by another run\n", dataDir.c_str());
+        return 1;
+    }
+    if (!headless)
+        engine::logInfo("No window backend yet: running headless in real time (Ctrl-C to quit)");
+    auto next = std::chrono::steady_clock::now();
+    for (long n = 0; !g_stop && (frames < 0 || n < frames); ++n) {
+        app->frame(kFrameStep);
+        if (!headless || frames < 0) {
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    // Window close, a signal and the end of a headless run all take the quit path.
+    app->quit();
+    app.reset();
+    return 0;
+}

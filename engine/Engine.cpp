@@ -1,0 +1,79 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+#include "engine/log/Log.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(Options options)
+    : wallClock_(options.wallClock ? std::move(options.wallClock) : std::make_unique<SystemWallClock>()),
+      prefs_(options.prefsPath.empty() ? Prefs::inMemory() : Prefs::openFile(options.prefsPath)),
+      assets_(options.assetsRoot),
+      random_(options.seed),
+      audio_(std::make_unique<NullAudioDevice>()),
+      previous_(g_current) {
+    device_.setSystemLanguage(Device::languageFromEnvironment());
+    Log::instance().setFrame(0);
+    g_current = this;
+    scene_ = std::make_unique<Scene>();
+}
+
+Engine::~Engine() {
+    scene_.reset();
+    if (prefs_) prefs_->commit();
+    g_current = previous_;
+}
+
+Engine& Engine::current() { return *g_current; }
+Engine* Engine::currentOrNull() { return g_current; }
+
+void Engine::addRunner(RoutineRunner* runner) { runners_.push_back(Ref<RoutineRunner>(runner)); }
+
+void Engine::frame(double rawDelta) {
+    if (quit_) return;
+    if (!background_) {
+        clock_.step(rawDelta);
+        Log::instance().setFrame(clock_.frame());
+        scene_->runFirstFrame();
+        scene_->runFrame(clock_.delta());
+        size_t count = runners_.size();
+        for (size_t i = 0; i < count && i < runners_.size(); ++i) {
+            auto* r = runners_[i].get();
+            if (r && r->activeAndEnabled()) Scene::guarded("routines", [r] { r->pump(); });
+        }
+        scene_->runLateFrame(clock_.delta());
+    }
+    scene_->endOfFrame();
+    runners_.erase(std::remove_if(runners_.begin(), runners_.end(), [](const Ref<RoutineRunner>& r) { return !r.get(); }),
+                   runners_.end());
+    if (prefs_) prefs_->commit();
+}
+
+void Engine::setBackground(bool background) {
+    if (background == background_ || quit_) return;
+    if (background) {
+        scene_->broadcastFocus(false);
+        scene_->broadcastPause(true);
+        background_ = true;
+        if (prefs_) prefs_->commit();
+    } else {
+        background_ = false;
+        scene_->broadcastPause(false);
+        scene_->broadcastFocus(true);
+    }
+}
+
+void Engine::quit() {
+    if (quit_) return;
+    scene_->broadcastQuit();
+    quit_ = true;
+    if (prefs_) prefs_->flush();
+}
+
+}  // namespace engine

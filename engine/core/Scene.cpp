@@ -1,0 +1,214 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    // Teardown runs destructors only: no game hooks.
+    roots_.clear();
+    graveyard_.clear();
+    componentGraveyard_.clear();
+}
+
+void Scene::guarded(std::string_view site, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        logError("[engine] exception in " + std::string(site) + ": " + e.what());
+    } catch (...) {
+        logError("[engine] exception in " + std::string(site) + ": unknown");
+    }
+}
+
+SceneObject* Scene::createObject(std::string name, SceneObject* parent) {
+    std::unique_ptr<SceneObject> obj(new SceneObject(this, std::move(name)));
+    SceneObject* raw = obj.get();
+    raw->parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(std::move(obj));
+    } else {
+        roots_.push_back(std::move(obj));
+    }
+    raw->refreshTreeActive(false);
+    return raw;
+}
+
+std::unique_ptr<SceneObject> Scene::detach(SceneObject* obj) {
+    auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == obj) {
+            auto owned = std::move(list[i]);
+            list.erase(list.begin() + static_cast<long>(i));
+            return owned;
+        }
+    return nullptr;
+}
+
+void Scene::registerComponent(Component* c) {
+    c->serial_ = nextSerial_++;
+    components_.push_back(Ref<Component>(c));
+}
+
+void Scene::runHooks(const std::vector<Component*>& changes, bool) {
+    // Collected first, re-checked before every call: hooks may change the tree.
+    std::vector<Ref<Component>> refs(changes.begin(), changes.end());
+    for (auto& r : refs) {
+        Component* c = r.get();
+        if (!c || c->destroyed_) continue;
+        SceneObject* obj = c->object_;
+        if (obj->destroyed_) continue;
+        if (obj->treeActive_ && !c->created_) {
+            c->created_ = true;
+            guarded(std::string(c->typeName()) + ".onCreate", [c] { c->onCreate(); });
+            if (!r.get() || c->destroyed_ || obj->destroyed_) continue;
+        }
+        bool want = obj->treeActive_ && c->enabled_ && c->created_;
+        if (want != c->hookEnabled_) {
+            c->hookEnabled_ = want;
+            if (want)
+                guarded(std::string(c->typeName()) + ".onEnable", [c] { c->onEnable(); });
+            else
+                guarded(std::string(c->typeName()) + ".onDisable", [c] { c->onDisable(); });
+        }
+    }
+}
+
+void Scene::destroyTree(SceneObject* obj, std::vector<Component*>& disabled, std::vector<Component*>& all) {
+    obj->destroyed_ = true;
+    for (auto& c : obj->components_) {
+        if (c->destroyed_) continue;
+        if (c->hookEnabled_) disabled.push_back(c.get());
+        if (c->created_) all.push_back(c.get());
+        c->destroyed_ = true;
+    }
+    for (auto& ch : obj->children_) destroyTree(ch.get(), disabled, all);
+}
+
+namespace {
+void markTreeDead(SceneObject* obj, std::vector<std::shared_ptr<AliveFlag>>& tokens) {
+    tokens.push_back(obj->aliveToken());
+    for (size_t i = 0; i < obj->componentCount(); ++i) tokens.push_back(obj->component(i)->aliveToken());
+    for (size_t i = 0; i < obj->childCount(); ++i) markTreeDead(obj->child(i), tokens);
+}
+}  // namespace
+
+void Scene::destroy(SceneObject* obj) {
+    if (!obj || obj->destroyed_) return;
+    std::vector<Component*> disabled, all;
+    destroyTree(obj, disabled, all);
+    std::vector<std::shared_ptr<AliveFlag>> tokens;
+    markTreeDead(obj, tokens);
+    auto owned = detach(obj);
+    for (auto& t : tokens) t->alive = false;
+    // Memory stays until the end of the frame, so raw pointers up the call stack remain valid.
+    for (auto* c : disabled) guarded(std::string(c->typeName()) + ".onDisable", [c] { c->onDisable(); });
+    for (auto* c : all) guarded(std::string(c->typeName()) + ".onDestroy", [c] { c->onDestroy(); });
+    if (owned) graveyard_.push_back(std::move(owned));
+    dirty_ = true;
+}
+
+void Scene::destroy(Component* c) {
+    if (!c || c->destroyed_) return;
+    SceneObject* obj = c->object_;
+    bool wasEnabled = c->hookEnabled_;
+    bool wasCreated = c->created_;
+    c->destroyed_ = true;
+    c->aliveToken()->alive = false;
+    if (wasEnabled) guarded(std::string(c->typeName()) + ".onDisable", [c] { c->onDisable(); });
+    if (wasCreated) guarded(std::string(c->typeName()) + ".onDestroy", [c] { c->onDestroy(); });
+    auto& list = obj->components_;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == c) {
+            componentGraveyard_.push_back(std::move(list[i]));
+            list.erase(list.begin() + static_cast<long>(i));
+            break;
+        }
+    dirty_ = true;
+}
+
+SceneObject* Scene::find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto& r : roots_)
+        if (!r->destroyed_ && r->name() == first)
+            return slash == std::string_view::npos ? r.get() : r->find(path.substr(slash + 1));
+    return nullptr;
+}
+
+namespace {
+SceneObject* findTaggedBelow(SceneObject* o, std::string_view tag) {
+    if (o->tag() == tag) return o;
+    for (size_t i = 0; i < o->childCount(); ++i)
+        if (auto* f = findTaggedBelow(o->child(i), tag)) return f;
+    return nullptr;
+}
+}  // namespace
+
+SceneObject* Scene::findTagged(std::string_view tag) const {
+    for (auto& r : roots_)
+        if (r->treeActive())
+            if (auto* f = findTaggedBelow(r.get(), tag)) return f;
+    return nullptr;
+}
+
+template <class F>
+void Scene::forEachLive(F&& f) {
+    size_t count = components_.size();  // components added during the pass wait for the next one
+    for (size_t i = 0; i < count && i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c && c->activeAndEnabled() && c->created_) f(c);
+    }
+}
+
+void Scene::runFirstFrame() {
+    forEachLive([](Component* c) {
+        if (c->started_) return;
+        c->started_ = true;
+        guarded(std::string(c->typeName()) + ".onFirstFrame", [c] { c->onFirstFrame(); });
+    });
+}
+
+void Scene::runFrame(float dt) {
+    forEachLive([dt](Component* c) {
+        if (!c->started_) return;
+        guarded(std::string(c->typeName()) + ".onFrame", [c, dt] { c->onFrame(dt); });
+    });
+}
+
+void Scene::runLateFrame(float dt) {
+    forEachLive([dt](Component* c) {
+        if (!c->started_) return;
+        guarded(std::string(c->typeName()) + ".onLateFrame", [c, dt] { c->onLateFrame(dt); });
+    });
+}
+
+void Scene::broadcastFocus(bool focused) {
+    forEachLive([focused](Component* c) { guarded("onFocus", [c, focused] { c->onFocus(focused); }); });
+}
+
+void Scene::broadcastPause(bool paused) {
+    forEachLive([paused](Component* c) { guarded("onPause", [c, paused] { c->onPause(paused); }); });
+}
+
+void Scene::broadcastQuit() {
+    forEachLive([](Component* c) { guarded("onQuit", [c] { c->onQuit(); }); });
+}
+
+void Scene::endOfFrame() {
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    if (dirty_) {
+        components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                         [](const Ref<Component>& r) { return !r.get(); }),
+                          components_.end());
+        dirty_ = false;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,363 @@
+#include "engine/core/Template.h"
+
+#include <unordered_map>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Scene.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+using json = nlohmann::json;
+
+struct Template::Node {
+    std::string name;
+    std::string tag;
+    bool active = true;
+    int layer = 0;
+    glm::vec3 position{0.0f};
+    glm::vec3 euler{0.0f};
+    glm::vec3 scale{1.0f};
+    struct Comp {
+        std::string type;
+        bool enabled = true;
+        json fields;
+    };
+    std::vector<Comp> comps;
+    std::vector<std::unique_ptr<Node>> children;
+};
+
+Template::~Template() = default;
+
+namespace {
+
+glm::vec3 readVec3(const json& j, glm::vec3 def) {
+    if (!j.is_array() || j.size() != 3) return def;
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+std::unique_ptr<Template::Node> readNode(const json& j) {
+    auto n = std::make_unique<Template::Node>();
+    n->name = j.value("name", std::string());
+    n->tag = j.value("tag", std::string());
+    n->active = j.value("active", true);
+    n->layer = j.value("layer", 0);
+    if (j.contains("position")) n->position = readVec3(j["position"], n->position);
+    if (j.contains("euler")) n->euler = readVec3(j["euler"], n->euler);
+    if (j.contains("scale")) n->scale = readVec3(j["scale"], n->scale);
+    if (j.contains("components"))
+        for (auto& c : j["components"]) {
+            Template::Node::Comp comp;
+            comp.type = c.value("type", std::string());
+            comp.enabled = c.value("enabled", true);
+            if (c.contains("fields")) comp.fields = c["fields"];
+            n->comps.push_back(std::move(comp));
+        }
+    if (j.contains("children"))
+        for (auto& c : j["children"]) n->children.push_back(readNode(c));
+    return n;
+}
+
+bool parseColour(const std::string& s, glm::vec4& out) {
+    if (s.size() != 7 && s.size() != 9) return false;
+    if (s[0] != '#') return false;
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    float v[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+        int hi = hex(s[1 + i * 2]), lo = hex(s[2 + i * 2]);
+        if (hi < 0 || lo < 0) return false;
+        v[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+Component* findComponent(SceneObject* obj, bool (*accepts)(const Component*)) {
+    if (!obj) return nullptr;
+    for (size_t i = 0; i < obj->componentCount(); ++i) {
+        Component* c = obj->component(i);
+        if (!accepts || accepts(c)) return c;
+    }
+    return nullptr;
+}
+
+// Sets fields from a template's JSON. Reference paths are relative to the copy's root.
+class JsonReader : public FieldVisitor {
+public:
+    JsonReader(const json& fields, SceneObject* root, std::string where)
+        : f_(fields), root_(root), where_(std::move(where)) {}
+
+    void field(std::string_view n, bool& v) override { get(n, [&](const json& j) { v = j.get<bool>(); }); }
+    void field(std::string_view n, int& v) override { get(n, [&](const json& j) { v = j.get<int>(); }); }
+    void field(std::string_view n, float& v) override { get(n, [&](const json& j) { v = j.get<float>(); }); }
+    void field(std::string_view n, double& v) override { get(n, [&](const json& j) { v = j.get<double>(); }); }
+    void field(std::string_view n, std::string& v) override {
+        get(n, [&](const json& j) { v = j.get<std::string>(); });
+    }
+    void field(std::string_view n, glm::vec2& v) override {
+        get(n, [&](const json& j) { v = {j.at(0).get<float>(), j.at(1).get<float>()}; });
+    }
+    void field(std::string_view n, glm::vec3& v) override {
+        get(n, [&](const json& j) { v = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; });
+    }
+    void field(std::string_view n, glm::vec4& v) override {
+        get(n, [&](const json& j) {
+            if (j.is_string()) {
+                if (!parseColour(j.get<std::string>(), v)) throw std::runtime_error("bad colour");
+            } else {
+                v = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
+            }
+        });
+    }
+    void field(std::string_view n, Ref<SceneObject>& v) override {
+        get(n, [&](const json& j) { v = resolve(j.get<std::string>()); });
+    }
+    void field(std::string_view n, ComponentRefBase& v) override {
+        auto acc = accepts;
+        get(n, [&](const json& j) { v.ref = findComponent(resolve(j.get<std::string>()), acc); });
+    }
+    void field(std::string_view n, std::vector<int>& v) override {
+        get(n, [&](const json& j) { v = j.get<std::vector<int>>(); });
+    }
+    void field(std::string_view n, std::vector<float>& v) override {
+        get(n, [&](const json& j) { v = j.get<std::vector<float>>(); });
+    }
+    void field(std::string_view n, std::vector<std::string>& v) override {
+        get(n, [&](const json& j) { v = j.get<std::vector<std::string>>(); });
+    }
+    void field(std::string_view n, std::vector<glm::vec3>& v) override {
+        get(n, [&](const json& j) {
+            v.clear();
+            for (auto& e : j) v.push_back({e.at(0).get<float>(), e.at(1).get<float>(), e.at(2).get<float>()});
+        });
+    }
+    void field(std::string_view n, std::vector<Ref<SceneObject>>& v) override {
+        get(n, [&](const json& j) {
+            v.clear();
+            for (auto& e : j) v.push_back(resolve(e.get<std::string>()));
+        });
+    }
+
+protected:
+    void enumValue(std::string_view n, int& v, int (*fromName)(std::string_view)) override {
+        get(n, [&](const json& j) {
+            if (j.is_number_integer())
+                v = j.get<int>();
+            else
+                v = fromName(j.get<std::string>());
+        });
+    }
+
+private:
+    template <class F>
+    void get(std::string_view n, F&& set) {
+        auto it = f_.find(std::string(n));
+        if (it == f_.end()) return;
+        try {
+            set(*it);
+        } catch (const std::exception& e) {
+            logWarning("[engine] template " + where_ + ": field " + std::string(n) + " ignored (" + e.what() + ")");
+        }
+    }
+    SceneObject* resolve(const std::string& path) {
+        SceneObject* o = root_->find(path);
+        if (!o) logWarning("[engine] template " + where_ + ": no object at \"" + path + "\"");
+        return o;
+    }
+    const json& f_;
+    SceneObject* root_;
+    std::string where_;
+};
+
+SceneObject* buildNode(Scene& scene, const Template::Node& n, SceneObject* parent, bool isRoot,
+                       std::vector<std::pair<Component*, const json*>>& pending, const std::string& where) {
+    SceneObject* obj = scene.createObject(n.name, parent);
+    // Built inactive so no hook runs before the whole copy exists.
+    obj->setActive(isRoot ? false : n.active);
+    obj->setTag(n.tag);
+    obj->setLayer(n.layer);
+    obj->transform().setLocalPosition(n.position);
+    obj->transform().setLocalEuler(n.euler);
+    obj->transform().setLocalScale(n.scale);
+    for (auto& c : n.comps) {
+        auto comp = ComponentRegistry::instance().make(c.type);
+        if (!comp) {
+            logWarning("[engine] template " + where + ": unknown component type \"" + c.type + "\"");
+            continue;
+        }
+        comp->setEnabled(c.enabled);
+        Component* raw = obj->attach(std::move(comp));
+        pending.emplace_back(raw, &c.fields);
+    }
+    for (auto& ch : n.children) buildNode(scene, *ch, obj, false, pending, where);
+    return obj;
+}
+
+// Copies declared field values from one component to another of the same type.
+using FieldValue = std::variant<bool, int, float, double, std::string, glm::vec2, glm::vec3, glm::vec4,
+                                Ref<SceneObject>, Ref<Component>, std::vector<int>, std::vector<float>,
+                                std::vector<std::string>, std::vector<glm::vec3>, std::vector<Ref<SceneObject>>>;
+
+class Collector : public FieldVisitor {
+public:
+    std::vector<FieldValue> values;
+    void field(std::string_view, bool& v) override { values.emplace_back(v); }
+    void field(std::string_view, int& v) override { values.emplace_back(v); }
+    void field(std::string_view, float& v) override { values.emplace_back(v); }
+    void field(std::string_view, double& v) override { values.emplace_back(v); }
+    void field(std::string_view, std::string& v) override { values.emplace_back(v); }
+    void field(std::string_view, glm::vec2& v) override { values.emplace_back(v); }
+    void field(std::string_view, glm::vec3& v) override { values.emplace_back(v); }
+    void field(std::string_view, glm::vec4& v) override { values.emplace_back(v); }
+    void field(std::string_view, Ref<SceneObject>& v) override { values.emplace_back(v); }
+    void field(std::string_view, ComponentRefBase& v) override { values.emplace_back(v.ref); }
+    void field(std::string_view, std::vector<int>& v) override { values.emplace_back(v); }
+    void field(std::string_view, std::vector<float>& v) override { values.emplace_back(v); }
+    void field(std::string_view, std::vector<std::string>& v) override { values.emplace_back(v); }
+    void field(std::string_view, std::vector<glm::vec3>& v) override { values.emplace_back(v); }
+    void field(std::string_view, std::vector<Ref<SceneObject>>& v) override { values.emplace_back(v); }
+
+protected:
+    void enumValue(std::string_view, int& v, int (*)(std::string_view)) override { values.emplace_back(v); }
+};
+
+class Applier : public FieldVisitor {
+public:
+    Applier(const std::vector<FieldValue>& values, const std::unordered_map<const SceneObject*, SceneObject*>& objs,
+            const std::unordered_map<const Component*, Component*>& comps)
+        : values_(values), objs_(objs), comps_(comps) {}
+
+    void field(std::string_view, bool& v) override { take(v); }
+    void field(std::string_view, int& v) override { take(v); }
+    void field(std::string_view, float& v) override { take(v); }
+    void field(std::string_view, double& v) override { take(v); }
+    void field(std::string_view, std::string& v) override { take(v); }
+    void field(std::string_view, glm::vec2& v) override { take(v); }
+    void field(std::string_view, glm::vec3& v) override { take(v); }
+    void field(std::string_view, glm::vec4& v) override { take(v); }
+    void field(std::string_view, Ref<SceneObject>& v) override {
+        if (take(v)) v = remap(v);
+    }
+    void field(std::string_view, ComponentRefBase& v) override {
+        if (take(v.ref)) {
+            auto it = comps_.find(v.ref.get());
+            if (it != comps_.end()) v.ref = it->second;
+        }
+    }
+    void field(std::string_view, std::vector<int>& v) override { take(v); }
+    void field(std::string_view, std::vector<float>& v) override { take(v); }
+    void field(std::string_view, std::vector<std::string>& v) override { take(v); }
+    void field(std::string_view, std::vector<glm::vec3>& v) override { take(v); }
+    void field(std::string_view, std::vector<Ref<SceneObject>>& v) override {
+        if (take(v))
+            for (auto& r : v) r = remap(r);
+    }
+
+protected:
+    void enumValue(std::string_view, int& v, int (*)(std::string_view)) override { take(v); }
+
+private:
+    template <class T>
+    bool take(T& out) {
+        if (i_ >= values_.size()) return false;
+        if (auto* p = std::get_if<T>(&values_[i_++])) {
+            out = *p;
+            return true;
+        }
+        return false;
+    }
+    Ref<SceneObject> remap(const Ref<SceneObject>& r) {
+        // A reference into the copied tree points at its copy; one outside it is kept.
+        auto it = objs_.find(r.get());
+        return it != objs_.end() ? Ref<SceneObject>(it->second) : r;
+    }
+    const std::vector<FieldValue>& values_;
+    size_t i_ = 0;
+    const std::unordered_map<const SceneObject*, SceneObject*>& objs_;
+    const std::unordered_map<const Component*, Component*>& comps_;
+};
+
+SceneObject* copyTree(Scene& scene, const SceneObject& src, SceneObject* parent, bool isRoot,
+                      std::unordered_map<const SceneObject*, SceneObject*>& objs,
+                      std::unordered_map<const Component*, Component*>& comps,
+                      std::vector<std::pair<const Component*, Component*>>& pairs) {
+    SceneObject* obj = scene.createObject(src.name(), parent);
+    obj->setActive(isRoot ? false : src.selfActive());
+    obj->setTag(src.tag());
+    obj->setLayer(src.layer());
+    obj->transform().setLocalPosition(src.transform().localPosition());
+    obj->transform().setLocalEuler(src.transform().localEuler());
+    obj->transform().setLocalScale(src.transform().localScale());
+    objs[&src] = obj;
+    for (size_t i = 0; i < src.componentCount(); ++i) {
+        const Component* sc = src.component(i);
+        auto c = ComponentRegistry::instance().make(sc->typeName());
+        if (!c) continue;  // unregistered (code-only) components are not copied
+        c->setEnabled(sc->enabled());
+        Component* raw = obj->attach(std::move(c));
+        comps[sc] = raw;
+        pairs.emplace_back(sc, raw);
+    }
+    for (size_t i = 0; i < src.childCount(); ++i) copyTree(scene, *src.child(i), obj, false, objs, comps, pairs);
+    return obj;
+}
+
+}  // namespace
+
+std::shared_ptr<const Template> Template::parse(std::string_view text, std::string name, std::string* error) {
+    try {
+        json j = json::parse(text);
+        auto t = std::shared_ptr<Template>(new Template());
+        t->name_ = std::move(name);
+        t->root_ = readNode(j);
+        if (t->root_->name.empty()) t->root_->name = t->name_;
+        return t;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return nullptr;
+    }
+}
+
+SceneObject* instantiate(Scene& scene, const std::shared_ptr<const Template>& tpl, SceneObject* parent) {
+    if (!tpl) {
+        logError("[engine] instantiate: no template");
+        return nullptr;
+    }
+    std::vector<std::pair<Component*, const json*>> pending;
+    SceneObject* root = buildNode(scene, tpl->root(), parent, true, pending, tpl->name());
+    root->setName(tpl->root().name + "(Clone)");
+    for (auto& [c, fields] : pending) {
+        if (!fields || fields->is_null()) continue;
+        JsonReader reader(*fields, root, tpl->name());
+        c->fields(reader);
+    }
+    root->setActive(tpl->root().active);
+    return root;
+}
+
+SceneObject* cloneObject(Scene& scene, const SceneObject& source, SceneObject* parent) {
+    std::unordered_map<const SceneObject*, SceneObject*> objs;
+    std::unordered_map<const Component*, Component*> comps;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    SceneObject* root = copyTree(scene, source, parent, true, objs, comps, pairs);
+    root->setName(source.name() + "(Clone)");
+    for (auto& [src, dst] : pairs) {
+        Collector collect;
+        const_cast<Component*>(src)->fields(collect);
+        Applier apply(collect.values, objs, comps);
+        dst->fields(apply);
+    }
+    root->setActive(source.selfActive());
+    return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include "engine/core/Transform.h"
+
+#define GLM_ENABLE_EXPERIMENTAL
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+namespace {
+float normaliseDegrees(float a) {
+    float r = std::fmod(a, 360.0f);
+    if (r < 0) r += 360.0f;
+    if (r >= 360.0f) r = 0.0f;
+    return r;
+}
+}  // namespace
+
+Transform* Transform::parent() const {
+    auto* p = owner_ ? owner_->parent() : nullptr;
+    return p ? &p->transform() : nullptr;
+}
+
+glm::quat Transform::eulerToQuat(const glm::vec3& d) {
+    glm::vec3 r = glm::radians(d);
+    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    // z first, then x, then y.
+    return qy * qx * qz;
+}
+
+glm::vec3 Transform::quatToEuler(const glm::quat& qIn) {
+    // Inverse of eulerToQuat for R = Ry * Rx * Rz.
+    glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
+    // m[col][row]; R(1,2) = -sin(x)
+    float sx = -m[2][1];
+    sx = std::fmax(-1.0f, std::fmin(1.0f, sx));
+    float x = std::asin(sx);
+    float y, z;
+    if (std::fabs(sx) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
+    return {normaliseDegrees(deg.x), normaliseDegrees(deg.y), normaliseDegrees(deg.z)};
+}
+
+void Transform::setLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    localEuler_ = quatToEuler(localRotation_);
+}
+
+void Transform::setLocalEuler(const glm::vec3& degrees) {
+    localEuler_ = {normaliseDegrees(degrees.x), normaliseDegrees(degrees.y), normaliseDegrees(degrees.z)};
+    localRotation_ = eulerToQuat(degrees);
+}
+
+glm::mat4 Transform::localMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+    m *= glm::mat4_cast(localRotation_);
+    m = glm::scale(m, localScale_);
+    return m;
+}
+
+glm::mat4 Transform::worldMatrix() const {
+    glm::mat4 m = localMatrix();
+    for (Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
+    return m;
+}
+
+glm::vec3 Transform::position() const { return glm::vec3(worldMatrix()[3]); }
+
+void Transform::setPosition(const glm::vec3& world) {
+    Transform* p = parent();
+    localPosition_ = p ? glm::vec3(glm::inverse(p->worldMatrix()) * glm::vec4(world, 1.0f)) : world;
+}
+
+glm::quat Transform::rotation() const {
+    glm::quat q = localRotation_;
+    for (Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
+    return q;
+}
+
+void Transform::setRotation(const glm::quat& world) {
+    Transform* p = parent();
+    setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+glm::vec3 Transform::lossyScale() const {
+    glm::vec3 s = localScale_;
+    for (Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
+    return s;
+}
+
+glm::vec3 Transform::toWorld(const glm::vec3& local) const {
+    return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::toLocal(const glm::vec3& world) const {
+    return glm::vec3(glm::inverse(worldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+void Transform::setFromWorldMatrix(const glm::mat4& world) {
+    Transform* p = parent();
+    glm::mat4 local = p ? glm::inverse(p->worldMatrix()) * world : world;
+    glm::vec3 scale, translation, skew;
+    glm::vec4 perspective;
+    glm::quat rot;
+    if (!glm::decompose(local, scale, rot, translation, skew, perspective)) return;
+    localPosition_ = translation;
+    localScale_ = scale;
+    setLocalRotation(rot);
+}
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/resources/Assets.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "engine/core/Template.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+bool isFile(const std::string& p) {
+    struct stat st{};
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool readFile(const std::string& p, std::string& out) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+std::string lastSegment(std::string_view path) {
+    size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+uint32_t be32(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+}  // namespace
+
+Assets::Assets(std::string root) : root_(std::move(root)) {}
+
+bool Assets::safePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    if (path.find('\0') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string_view seg = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        if (seg == ".." || seg == "." || seg.empty()) return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::string Assets::resolve(std::string_view path, std::initializer_list<const char*> extensions) const {
+    if (!safePath(path)) {
+        logDebug("[engine] assets: refused path " + std::string(path));
+        return {};
+    }
+    std::string base = root_ + "/" + std::string(path);
+    for (const char* ext : extensions) {
+        std::string p = base + ext;
+        if (isFile(p)) return p;
+    }
+    logDebug("[engine] assets: no file for " + std::string(path));
+    return {};
+}
+
+std::shared_ptr<const TextAsset> Assets::loadText(std::string_view path) {
+    std::string key(path);
+    if (auto it = texts_.find(key); it != texts_.end()) return it->second;
+    std::string file = resolve(path, {".txt", ".tsv", ".json", ""});
+    if (file.empty()) return nullptr;
+    auto asset = std::make_shared<TextAsset>();
+    asset->name = lastSegment(path);
+    if (!readFile(file, asset->text)) return nullptr;
+    texts_[key] = asset;
+    return asset;
+}
+
+std::shared_ptr<const Template> Assets::loadTemplate(std::string_view path) {
+    std::string key(path);
+    if (auto it = templates_.find(key); it != templates_.end()) return it->second;
+    std::string file = resolve(path, {".json"});
+    if (file.empty()) return nullptr;
+    std::string text;
+    if (!readFile(file, text)) return nullptr;
+    std::string error;
+    auto tpl = Template::parse(text, lastSegment(path), &error);
+    if (!tpl) {
+        logError("[engine] template " + key + " unreadable: " + error);
+        return nullptr;
+    }
+    templates_[key] = tpl;
+    return tpl;
+}
+
+std::shared_ptr<const Sprite> Assets::loadSprite(std::string_view path) {
+    std::string key(path);
+    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+    std::string file = resolve(path, {".png"});
+    if (file.empty()) return nullptr;
+    std::string bytes;
+    if (!readFile(file, bytes) || bytes.size() < 24 || std::memcmp(bytes.data(), "\x89PNG", 4) != 0) return nullptr;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = lastSegment(path);
+    // The IHDR chunk holds the native size; pixels are decoded by the renderer when it needs them.
+    auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    sprite->width = static_cast<int>(be32(p + 16));
+    sprite->height = static_cast<int>(be32(p + 20));
+    sprites_[key] = sprite;
+    return sprite;
+}
+
+std::shared_ptr<const AudioClip> Assets::loadClip(std::string_view path) {
+    std::string key(path);
+    if (auto it = clips_.find(key); it != clips_.end()) return it->second;
+    std::string file = resolve(path, {".wav", ".ogg"});
+    if (file.empty()) return nullptr;
+    std::string bytes;
+    if (!readFile(file, bytes)) return nullptr;
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = lastSegment(path);
+    // Length from a canonical PCM WAV header; other files report 0 until the audio backend decodes them.
+    if (bytes.size() >= 44 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0) {
+        auto le32 = [&](size_t o) {
+            auto* q = reinterpret_cast<const unsigned char*>(bytes.data() + o);
+            return uint32_t(q[0]) | (uint32_t(q[1]) << 8) | (uint32_t(q[2]) << 16) | (uint32_t(q[3]) << 24);
+        };
+        uint32_t byteRate = le32(28);
+        uint32_t dataSize = le32(40);
+        if (byteRate > 0) clip->lengthSeconds = static_cast<float>(dataSize) / static_cast<float>(byteRate);
+    }
+    clips_[key] = clip;
+    return clip;
+}
+
+void Assets::unloadUnused() {
+    auto trim = [](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();)
+            it = it->second.use_count() == 1 ? cache.erase(it) : std::next(it);
+    };
+    trim(texts_);
+    trim(templates_);
+    trim(sprites_);
+    trim(clips_);
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine {
+
+class Template;
+
+struct TextAsset {
+    std::string name;  // the last path segment
+    std::string text;
+};
+
+struct Sprite {
+    std::string name;
+    int width = 0;
+    int height = 0;
+};
+
+struct AudioClip {
+    std::string name;
+    float lengthSeconds = 0;
+};
+
+// Packaged resources by extension-less path under the assets folder ("refdata/floor" -> refdata/floor.txt).
+// Loads are synchronous and cached by path; a miss yields null (the game logs its own failure texts, the
+// platform only at Debug). A path that would leave the assets folder ("..", absolute, backslashes) is refused.
+class Assets {
+public:
+    explicit Assets(std::string root);
+
+    const std::string& root() const { return root_; }
+    static bool safePath(std::string_view path);
+
+    std::shared_ptr<const TextAsset> loadText(std::string_view path);
+    std::shared_ptr<const Template> loadTemplate(std::string_view path);
+    std::shared_ptr<const Sprite> loadSprite(std::string_view path);
+    std::shared_ptr<const AudioClip> loadClip(std::string_view path);
+    // Drops cached entries that nothing else holds.
+    void unloadUnused();
+
+private:
+    std::string resolve(std::string_view path, std::initializer_list<const char*> extensions) const;
+    std::string root_;
+    std::unordered_map<std::string, std::shared_ptr<const TextAsset>> texts_;
+    std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
+    std::unordered_map<std::string, std::shared_ptr<const Sprite>> sprites_;
+    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "game/core/CurrencyMgr.h"
+
+#include <cmath>
+
+#include "engine/text/Text.h"
+#include "game/config/RefEnums.h"
+#include "game/core/DoubleParse.h"
+#include "game/core/LocalSave.h"
+#include "game/core/Send.h"
+#include "game/core/SettingsMgr.h"
+#include "game/economy/ResetWorldMgr.h"
+
+namespace game {
+
+namespace {
+
+// Nearest whole number, ties to the even neighbour (2.5 -> 2, 3.5 -> 4), independent of the FPU mode.
+double roundHalfEven(double v) {
+    double r = std::round(v);
+    if (std::fabs(r - v) == 0.5) r = 2.0 * std::round(v / 2.0);
+    return r;
+}
+
+}  // namespace
+
+void CurrencyMgr::Init() {
+    TryDoubleParse(LocalSave::GetString(GOLD, "0"), m_gold);
+    TryDoubleParse(LocalSave::GetString(DIAMOND_KEY, "0"), m_diamond);
+}
+
+void CurrencyMgr::SetGold(double value) {
+    if (value < 0) value = 0;
+    const double previous = m_gold;
+    m_gold = roundHalfEven(value);
+    // The text is made from the clamped value itself: the custom format rounds halves away from zero, so an
+    // exact half is saved one unit above the balance held in memory.
+    LocalSave::SetString(GOLD, engine::text::formatNumber(value, "0"));
+    Send::SendMsg(SendType::GoldChange, MakeArgs(value - previous, m_gold));
+}
+
+void CurrencyMgr::SetDiamond(double value) {
+    m_diamond = roundHalfEven(value);
+    LocalSave::SetString(DIAMOND_KEY, engine::text::formatNumber(m_diamond, "0"));
+    Send::SendMsg(SendType::DiamondChange);
+}
+
+void CurrencyMgr::AddCoin(double value) {
+    if (ResetWorldMgr::Instance().IsReset) return;
+    SetGold(m_gold + value);
+    if (value != 0) Send::SendMsg(SendType::MissionValueAdd, MakeArgs(MissionType::Earn, value, 0));
+}
+
+void CurrencyMgr::MinusCoin(double value) {
+    if (value == 0) return;
+    SetGold(m_gold - value);
+    Send::SendMsg(SendType::MissionValueAdd, MakeArgs(MissionType::Spend, std::fabs(value), 0));
+}
+
+void CurrencyMgr::AddDiamond(double value) {
+    if (value > 0) SettingsMgr::Instance().PlaySound(SoundType::AddDiamond);
+    SetDiamond(m_diamond + value);
+}
+
+void CurrencyMgr::MinusDiamond(double value) { SetDiamond(m_diamond - value); }
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#include "game/core/Launch.h"
+
+#include "engine/log/Log.h"
+#include "game/config/RefDataMgr.h"
+#include "game/core/BattleMgr.h"
+#include "game/core/CoDelegator.h"
+#include "game/core/CurrencyMgr.h"
+#include "game/core/GameStateMgr.h"
+#include "game/core/ObjectPool.h"
+#include "game/core/Send.h"
+#include "game/core/SettingsMgr.h"
+#include "game/core/SoundMgr.h"
+#include "game/core/TimeMgr.h"
+#include "game/economy/FactoryMgr.h"
+#include "game/economy/ResetWorldMgr.h"
+#include "game/progression/OfflineMgr.h"
+
+#ifndef STRATA_VERSION
+#define STRATA_VERSION "dev"
+#endif
+
+namespace game {
+
+void Launch::onCreate() {
+    engine::logInfo("Launch Awake");
+    engine::logInfo(std::string("Strata version ") + STRATA_VERSION);
+    // Number and date text is en-US everywhere: the text module never reads the process locale.
+    object()->addMissing<CoDelegator>();
+    object()->addMissing<SoundMgr>();
+    // Screen sleep and vertical sync belong to the window backend; the object lives for the whole run.
+}
+
+void Launch::onFirstFrame() { CoDelegator::Coroutine(InitClient(), "InitClient"); }
+
+engine::Routine Launch::InitClient() {
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
+    co_await CoDelegator::Coroutine(RefDataMgr::Instance().Init());
+    InitLogic();
+}
+
+void Launch::InitLogic() {
+    // Fixed order: a manager may read in its Init the state of any manager initialised before it.
+    SettingsMgr::Instance().Init();
+    ObjectPool::Instance().Init();
+    ResetWorldMgr::Instance().Init();
+    BattleMgr::Instance().Init();
+    CurrencyMgr::Instance().Init();
+    TimeMgr::Instance().Init();
+    OfflineMgr::Instance().Init();
+    FactoryMgr::Instance().Init();
+    InitView();
+    GameStateMgr::Instance().SwitchState(GameState::Main);
+}
+
+void Launch::InitView() {}
+
+void Launch::onFrame(float) {
+    TimeMgr::Instance().Update();
+    if (BattleMgr::Instance().state != BattleState::Game) return;
+    FactoryMgr::Instance().Update();
+    UpdateView();
+}
+
+void Launch::UpdateView() {}
+
+void Launch::onFocus(bool focus) {
+    OfflineMgr::Instance().OnPause(!focus);
+    if (!focus) SaveData();
+}
+
+void Launch::onQuit() {
+    OfflineMgr::Instance().OnPause(true);
+    SaveData();
+}
+
+void Launch::SaveData() { Send::SendMsg(SendType::SaveGame, NoArgs()); }
+
+}  // namespace game
