@@ -71,6 +71,7 @@ void Engine::setBackground(bool background) {
 
 void Engine::quit() {
     if (quit_) return;
+    logInfo("[engine] quit");
     scene_->broadcastQuit();
     quit_ = true;
     if (prefs_) prefs_->flush();
