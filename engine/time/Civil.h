@@ -18,6 +18,19 @@ struct CivilTime {
     bool operator==(const CivilTime&) const = default;
 };
 
+inline CivilTime makeCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                           int millisecond = 0) {
+    CivilTime t;
+    t.year = year;
+    t.month = month;
+    t.day = day;
+    t.hour = hour;
+    t.minute = minute;
+    t.second = second;
+    t.millisecond = millisecond;
+    return t;
+}
+
 // Days since 1970-01-01 of a proleptic Gregorian date, and back.
 int64_t daysFromCivil(int year, int month, int day);
 void civilFromDays(int64_t days, int& year, int& month, int& day);

@@ -12,30 +12,21 @@ using namespace engine::text;
 
 namespace {
 
-CivilTime at(int y, int mo, int d, int h, int mi, int s) {
-    CivilTime t;
-    t.year = y;
-    t.month = mo;
-    t.day = d;
-    t.hour = h;
-    t.minute = mi;
-    t.second = s;
-    return t;
-}
+using engine::makeCivil;
 
 TEST(TextDateTime, FormatsEnUsGeneralDateTime) {
     const std::vector<std::pair<CivilTime, const char*>> cases = {
-        {at(2025, 1, 5, 0, 0, 0), "1/5/2025 12:00:00 AM"},
-        {at(2025, 1, 5, 12, 0, 0), "1/5/2025 12:00:00 PM"},
-        {at(2024, 12, 31, 23, 59, 59), "12/31/2024 11:59:59 PM"},
-        {at(2024, 2, 29, 9, 5, 7), "2/29/2024 9:05:07 AM"},
-        {at(2024, 7, 4, 13, 30, 0), "7/4/2024 1:30:00 PM"},
-        {at(2024, 7, 4, 11, 59, 59), "7/4/2024 11:59:59 AM"},
-        {at(999, 1, 1, 0, 0, 0), "1/1/0999 12:00:00 AM"},
+        {makeCivil(2025, 1, 5, 0, 0, 0), "1/5/2025 12:00:00 AM"},
+        {makeCivil(2025, 1, 5, 12, 0, 0), "1/5/2025 12:00:00 PM"},
+        {makeCivil(2024, 12, 31, 23, 59, 59), "12/31/2024 11:59:59 PM"},
+        {makeCivil(2024, 2, 29, 9, 5, 7), "2/29/2024 9:05:07 AM"},
+        {makeCivil(2024, 7, 4, 13, 30, 0), "7/4/2024 1:30:00 PM"},
+        {makeCivil(2024, 7, 4, 11, 59, 59), "7/4/2024 11:59:59 AM"},
+        {makeCivil(999, 1, 1, 0, 0, 0), "1/1/0999 12:00:00 AM"},
     };
     for (const auto& [t, expected] : cases) EXPECT_EQ(formatDateTimeUS(t), expected);
 
-    CivilTime withMillis = at(2025, 1, 5, 0, 0, 0);
+    CivilTime withMillis = makeCivil(2025, 1, 5, 0, 0, 0);
     withMillis.millisecond = 999;
     EXPECT_EQ(formatDateTimeUS(withMillis), "1/5/2025 12:00:00 AM");  // dropped, not rounded up
 }
@@ -48,7 +39,7 @@ TEST(TextDateTime, RoundTripsEveryHourOverLeapAndYearBoundaries) {
                 const int len = mo == 2 ? (leap ? 29 : 28) : (mo == 4 || mo == 6 || mo == 9 || mo == 11) ? 30 : 31;
                 if (d > len) continue;
                 for (int h = 0; h < 24; ++h) {
-                    const CivilTime t = at(y, mo, d, h, h * 2 % 60, 59 - h);
+                    const CivilTime t = makeCivil(y, mo, d, h, h * 2 % 60, 59 - h);
                     const auto back = parseDateTimeUS(formatDateTimeUS(t));
                     ASSERT_TRUE(back.has_value()) << formatDateTimeUS(t);
                     EXPECT_EQ(*back, t) << formatDateTimeUS(t);
@@ -59,9 +50,9 @@ TEST(TextDateTime, RoundTripsEveryHourOverLeapAndYearBoundaries) {
 }
 
 TEST(TextDateTime, ParseAcceptsTwoDigitFields) {
-    EXPECT_EQ(parseDateTimeUS("01/05/2025 01:02:03 PM"), at(2025, 1, 5, 13, 2, 3));
-    EXPECT_EQ(parseDateTimeUS("2/29/2024 12:00:00 AM"), at(2024, 2, 29, 0, 0, 0));
-    EXPECT_EQ(parseDateTimeUS("2/29/2000 12:30:00 PM"), at(2000, 2, 29, 12, 30, 0));
+    EXPECT_EQ(parseDateTimeUS("01/05/2025 01:02:03 PM"), makeCivil(2025, 1, 5, 13, 2, 3));
+    EXPECT_EQ(parseDateTimeUS("2/29/2024 12:00:00 AM"), makeCivil(2024, 2, 29, 0, 0, 0));
+    EXPECT_EQ(parseDateTimeUS("2/29/2000 12:30:00 PM"), makeCivil(2000, 2, 29, 12, 30, 0));
 }
 
 TEST(TextDateTime, ParseRejectsAnyDeviation) {

@@ -9,17 +9,7 @@ using namespace engine;
 
 namespace {
 
-CivilTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
-    CivilTime t;
-    t.year = y;
-    t.month = mo;
-    t.day = d;
-    t.hour = h;
-    t.minute = mi;
-    t.second = s;
-    t.millisecond = ms;
-    return t;
-}
+using engine::makeCivil;
 
 TEST(TimeCivil, KnownDayNumbers) {
     struct Case {
@@ -64,52 +54,52 @@ TEST(TimeCivil, EveryDayFollowsThePreviousOne) {
 }
 
 TEST(TimeCivil, AddDaysKeepsWallTimeAcrossMonthsYearsAndLeapDays) {
-    CivilTime t = at(2024, 2, 28, 18, 30, 0, 250);
+    CivilTime t = makeCivil(2024, 2, 28, 18, 30, 0, 250);
     t.offsetMinutes = 60;
-    CivilTime expected = at(2024, 2, 29, 18, 30, 0, 250);
+    CivilTime expected = makeCivil(2024, 2, 29, 18, 30, 0, 250);
     expected.offsetMinutes = 60;
     EXPECT_EQ(addDays(t, 1), expected);
-    EXPECT_EQ(addDays(at(2023, 2, 28, 18, 30), 1), at(2023, 3, 1, 18, 30));
-    EXPECT_EQ(addDays(at(2024, 12, 31, 23, 59, 59), 1), at(2025, 1, 1, 23, 59, 59));
-    EXPECT_EQ(addDays(at(2025, 1, 1, 6), -1), at(2024, 12, 31, 6));
-    EXPECT_EQ(addDays(at(2024, 1, 1), 366), at(2025, 1, 1));
-    EXPECT_EQ(addDays(at(2025, 3, 30, 2, 30), 0), at(2025, 3, 30, 2, 30));
+    EXPECT_EQ(addDays(makeCivil(2023, 2, 28, 18, 30), 1), makeCivil(2023, 3, 1, 18, 30));
+    EXPECT_EQ(addDays(makeCivil(2024, 12, 31, 23, 59, 59), 1), makeCivil(2025, 1, 1, 23, 59, 59));
+    EXPECT_EQ(addDays(makeCivil(2025, 1, 1, 6), -1), makeCivil(2024, 12, 31, 6));
+    EXPECT_EQ(addDays(makeCivil(2024, 1, 1), 366), makeCivil(2025, 1, 1));
+    EXPECT_EQ(addDays(makeCivil(2025, 3, 30, 2, 30), 0), makeCivil(2025, 3, 30, 2, 30));
 }
 
 TEST(TimeCivil, WholeDaysCountCalendarDatesNotElapsedTime) {
     // Two minutes apart, across midnight: one date change.
-    EXPECT_EQ(wholeDaysBetween(at(2025, 1, 5, 23, 59), at(2025, 1, 6, 0, 1)), 1);
+    EXPECT_EQ(wholeDaysBetween(makeCivil(2025, 1, 5, 23, 59), makeCivil(2025, 1, 6, 0, 1)), 1);
     // Almost two days apart, but only one date change.
-    EXPECT_EQ(wholeDaysBetween(at(2025, 1, 5, 0, 0), at(2025, 1, 6, 23, 59)), 1);
-    EXPECT_EQ(wholeDaysBetween(at(2025, 1, 5, 12), at(2025, 1, 5, 1)), 0);
+    EXPECT_EQ(wholeDaysBetween(makeCivil(2025, 1, 5, 0, 0), makeCivil(2025, 1, 6, 23, 59)), 1);
+    EXPECT_EQ(wholeDaysBetween(makeCivil(2025, 1, 5, 12), makeCivil(2025, 1, 5, 1)), 0);
     // The clock moved back: negative, never clamped.
-    EXPECT_EQ(wholeDaysBetween(at(2025, 1, 6), at(2025, 1, 3)), -3);
-    EXPECT_EQ(wholeDaysBetween(at(2024, 2, 28), at(2024, 3, 1)), 2);
-    EXPECT_EQ(wholeDaysBetween(at(2024, 12, 31), at(2025, 12, 31)), 365);
+    EXPECT_EQ(wholeDaysBetween(makeCivil(2025, 1, 6), makeCivil(2025, 1, 3)), -3);
+    EXPECT_EQ(wholeDaysBetween(makeCivil(2024, 2, 28), makeCivil(2024, 3, 1)), 2);
+    EXPECT_EQ(wholeDaysBetween(makeCivil(2024, 12, 31), makeCivil(2025, 12, 31)), 365);
     // Offsets do not enter: these are wall readings.
-    CivilTime a = at(2025, 3, 30);
+    CivilTime a = makeCivil(2025, 3, 30);
     a.offsetMinutes = 60;
-    CivilTime b = at(2025, 3, 31);
+    CivilTime b = makeCivil(2025, 3, 31);
     b.offsetMinutes = 120;
     EXPECT_EQ(wholeDaysBetween(a, b), 1);
 }
 
 TEST(TimeCivil, DateOnlyAndWallMillis) {
-    CivilTime t = at(2025, 1, 5, 13, 14, 15, 16);
+    CivilTime t = makeCivil(2025, 1, 5, 13, 14, 15, 16);
     t.offsetMinutes = -300;
-    CivilTime midnight = at(2025, 1, 5);
+    CivilTime midnight = makeCivil(2025, 1, 5);
     midnight.offsetMinutes = -300;
     EXPECT_EQ(dateOnly(t), midnight);
 
-    EXPECT_EQ(wallMillis(at(1970, 1, 1)), 0);
-    EXPECT_EQ(wallMillis(at(1970, 1, 2, 0, 0, 0, 1)), 86400001);
-    EXPECT_EQ(wallMillis(at(1969, 12, 31, 23, 59, 59, 999)), -1);
-    EXPECT_EQ(fromWallMillis(-1), at(1969, 12, 31, 23, 59, 59, 999));
+    EXPECT_EQ(wallMillis(makeCivil(1970, 1, 1)), 0);
+    EXPECT_EQ(wallMillis(makeCivil(1970, 1, 2, 0, 0, 0, 1)), 86400001);
+    EXPECT_EQ(wallMillis(makeCivil(1969, 12, 31, 23, 59, 59, 999)), -1);
+    EXPECT_EQ(fromWallMillis(-1), makeCivil(1969, 12, 31, 23, 59, 59, 999));
     for (int64_t ms : {int64_t{0}, int64_t{-86400000}, int64_t{1736035200123}, int64_t{-62135596800000},
                        int64_t{253402300799999}}) {
         EXPECT_EQ(wallMillis(fromWallMillis(ms)), ms);
     }
-    EXPECT_EQ(fromWallMillis(1736035200123), at(2025, 1, 5, 0, 0, 0, 123));
+    EXPECT_EQ(fromWallMillis(1736035200123), makeCivil(2025, 1, 5, 0, 0, 0, 123));
 }
 
 }  // namespace

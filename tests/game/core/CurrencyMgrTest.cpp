@@ -14,6 +14,7 @@
 #include "game/economy/ResetWorldMgr.h"
 #include "tests/game/core/TempSoundAssets.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/MissionProbe.h"
 
 namespace {
 
@@ -21,20 +22,14 @@ using game::CurrencyMgr;
 using game::MissionType;
 
 // Records the wallet's messages together with what the store held when each one went out.
-struct WalletListener {
+struct WalletListener : testing_support::MissionProbe {
     struct GoldChange {
         double delta;
         double balance;
         std::string saved;
     };
-    struct Mission {
-        MissionType type;
-        double value;
-        int id;
-    };
     std::vector<GoldChange> gold;
     std::vector<std::string> diamond;  // the saved text at each DiamondChange
-    std::vector<Mission> missions;
 
     void OnGoldChange(const game::Args& a) {
         GoldChange g{};
@@ -48,20 +43,12 @@ struct WalletListener {
         EXPECT_TRUE(a.empty());
         diamond.push_back(game::LocalSave::GetString(CurrencyMgr::DIAMOND_KEY, "<none>"));
     }
-    void OnMissionValueAdd(const game::Args& a) {
-        Mission m{};
-        ASSERT_EQ(a.size(), 3u);
-        ASSERT_TRUE(game::ArgAt(a, 0, m.type));
-        ASSERT_TRUE(game::ArgAt(a, 1, m.value));
-        ASSERT_TRUE(game::ArgAt(a, 2, m.id));
-        missions.push_back(m);
-    }
     void listen() {
         using game::Send;
         using game::SendType;
         Send::RegisterMsg(SendType::GoldChange, game::Listener<&WalletListener::OnGoldChange>(this));
         Send::RegisterMsg(SendType::DiamondChange, game::Listener<&WalletListener::OnDiamondChange>(this));
-        Send::RegisterMsg(SendType::MissionValueAdd, game::Listener<&WalletListener::OnMissionValueAdd>(this));
+        listenMissions();
     }
 };
 

@@ -14,6 +14,7 @@
 #include "game/economy/FactoryMgr.h"
 #include "game/services/AdManager.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/MissionProbe.h"
 
 namespace {
 
@@ -26,15 +27,9 @@ int64_t utcMs(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0
     return engine::daysFromCivil(y, mo, d) * kDay + h * kHour + mi * 60000LL + s * 1000LL + ms;
 }
 
-struct ClockListener {
+struct ClockListener : testing_support::MissionProbe {
     std::vector<int64_t> daily;  // wall time (UTC ms) of each RefreshDaily
     std::vector<std::string> countdowns;
-    struct Mission {
-        game::MissionType type;
-        double value;
-        int id;
-    };
-    std::vector<Mission> missions;
     engine::FakeWallClock* wall = nullptr;
 
     void OnRefreshDaily(const game::Args& a) {
@@ -46,14 +41,6 @@ struct ClockListener {
         ASSERT_EQ(a.size(), 1u);
         ASSERT_TRUE(game::ArgAt(a, 0, text));
         countdowns.push_back(text);
-    }
-    void OnMissionValueAdd(const game::Args& a) {
-        Mission m{};
-        ASSERT_EQ(a.size(), 3u);
-        ASSERT_TRUE(game::ArgAt(a, 0, m.type));
-        ASSERT_TRUE(game::ArgAt(a, 1, m.value));
-        ASSERT_TRUE(game::ArgAt(a, 2, m.id));
-        missions.push_back(m);
     }
 };
 
@@ -67,7 +54,7 @@ protected:
         Send::RegisterMsg(SendType::RefreshDaily, game::Listener<&ClockListener::OnRefreshDaily>(&bus));
         Send::RegisterMsg(SendType::RefreshRewardPlusTime,
                           game::Listener<&ClockListener::OnRefreshRewardPlusTime>(&bus));
-        Send::RegisterMsg(SendType::MissionValueAdd, game::Listener<&ClockListener::OnMissionValueAdd>(&bus));
+        bus.listenMissions();
     }
 
     // One frame of `dt` seconds on both the frame clock and the device clock, with the clock's frame step.
