@@ -12,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/random/Random.h"
 #include "engine/resources/Assets.h"
+#include "engine/services/Analytics.h"
 #include "engine/time/FrameClock.h"
 #include "engine/time/WallClock.h"
 
@@ -50,6 +51,7 @@ public:
     Random& random() { return random_; }
     AudioDevice& audio() { return *audio_; }
     Device& device() { return device_; }
+    AnalyticsService& analytics() { return analytics_; }
 
     // One frame: clock, first-frame hooks, frame steps, routines, late steps, end of frame (frees destroyed
     // objects, commits the preferences). Nothing advances while in the background.
@@ -72,6 +74,7 @@ private:
     Random random_;
     std::unique_ptr<AudioDevice> audio_;
     Device device_;
+    AnalyticsService analytics_;
     std::unique_ptr<Scene> scene_;
     std::vector<Ref<RoutineRunner>> runners_;
     bool background_ = false;

@@ -4,6 +4,7 @@
 #include "game/core/ObjectPool.h"
 #include "game/core/SettingsMgr.h"
 #include "game/core/TimeMgr.h"
+#include "game/economy/DrillMgr.h"
 #include "game/economy/ResetWorldMgr.h"
 #include "game/progression/OfflineMgr.h"
 #include "game/scene/Txt3DProxy.h"
@@ -38,7 +39,7 @@ void BattleMgr::StartBattle() {
     // The reminders start here once they exist.
     state = BattleState::Game;
     if (IsShowWorldTip) WindowMgr::Instance().OpenWindow("WorldTipWindow");
-    // The drills start here once they exist.
+    DrillMgr::Instance().StartBattle();
 }
 
 }  // namespace game

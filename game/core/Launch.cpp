@@ -11,8 +11,18 @@
 #include "game/core/SettingsMgr.h"
 #include "game/core/SoundMgr.h"
 #include "game/core/TimeMgr.h"
+#include "game/economy/AntiqueMgr.h"
+#include "game/economy/DrillMgr.h"
 #include "game/economy/FactoryMgr.h"
+#include "game/economy/FloorCardMgr.h"
+#include "game/economy/OilMgr.h"
 #include "game/economy/ResetWorldMgr.h"
+#include "game/economy/UpgradeMgr.h"
+#include "game/farm/FarmMgr.h"
+#include "game/progression/AchievementMgr.h"
+#include "game/progression/BoostMgr.h"
+#include "game/progression/CEOMgr.h"
+#include "game/progression/GuideMgr.h"
 #include "game/progression/OfflineMgr.h"
 
 #ifndef STRATA_VERSION
@@ -45,9 +55,19 @@ void Launch::InitLogic() {
     ResetWorldMgr::Instance().Init();
     BattleMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
+    CEOMgr::Instance().Init();
+    UpgradeMgr::Instance().Init();
+    AchievementMgr::Instance().Init();
+    FloorCardMgr::Instance().Init();
+    BoostMgr::Instance().Init();
     TimeMgr::Instance().Init();
     OfflineMgr::Instance().Init();
+    AntiqueMgr::Instance().Init();
     FactoryMgr::Instance().Init();
+    OilMgr::Instance().Init();
+    FarmMgr::Instance().Init();
+    GuideMgr::Instance().Init();
+    DrillMgr::Instance().Init();
     InitView();
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }
@@ -57,7 +77,11 @@ void Launch::InitView() {}
 void Launch::onFrame(float) {
     TimeMgr::Instance().Update();
     if (BattleMgr::Instance().state != BattleState::Game) return;
+    FarmMgr::Instance().Update();
+    DrillMgr::Instance().Update();
     FactoryMgr::Instance().Update();
+    BoostMgr::Instance().Update();
+    OilMgr::Instance().Update();
     UpdateView();
 }
 

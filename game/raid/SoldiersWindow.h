@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/core/Singleton.h"
+
+namespace game {
+
+// The guardian list window. Until the guardian windows land only its open flag exists; nothing opens it yet.
+class SoldiersWindow : public Singleton<SoldiersWindow> {
+public:
+    // Whether the window is open (set at the start of opening, cleared at the start of closing).
+    static bool IsOpen() { return Instance().hasOpen; }
+
+    bool hasOpen = false;
+};
+
+}  // namespace game
