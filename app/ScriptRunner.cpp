@@ -100,6 +100,13 @@ bool ScriptRunner::step(const std::string& command, const std::vector<std::strin
     }
     if (command == "restart") {
         app_.reset();
+        // "restart +S": the device clock moves while the game is not running (the player comes back later).
+        if (!args.empty()) {
+            if (args[0][0] != '+' && args[0][0] != '-') return error = "expected +SECONDS or -SECONDS", false;
+            auto s = engine::text::parseDouble(args[0].substr(1));
+            if (!s) return error = "expected +SECONDS or -SECONDS", false;
+            clockOffsetMs_ += static_cast<int64_t>(std::llround(*s * 1000.0)) * (args[0][0] == '-' ? -1 : 1);
+        }
         app_ = make_(clockOffsetMs_);
         if (!app_->ok()) return error = "restart failed: the data dir is in use", false;
         return true;

@@ -9,7 +9,7 @@
 #include "game/core/GameApp.h"
 
 // Runs a scenario file against the headless game, one command per line ('#' starts a comment):
-//   frames N | wait SECONDS | clock +S | clock -S | focus lost | focus back | restart | quit
+//   frames N | wait SECONDS | clock +S | clock -S | focus lost | focus back | restart [+S|-S] | quit
 //   expect-log TEXT | expect-no-log TEXT | expect-pref KEY OP VALUE | call ACTION ARGS...
 class ScriptRunner {
 public:

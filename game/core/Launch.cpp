@@ -24,6 +24,7 @@
 #include "game/progression/CEOMgr.h"
 #include "game/progression/GuideMgr.h"
 #include "game/progression/OfflineMgr.h"
+#include "game/scene/FactoryViewMgr.h"
 
 #ifndef STRATA_VERSION
 #define STRATA_VERSION "dev"
@@ -72,7 +73,11 @@ void Launch::InitLogic() {
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }
 
-void Launch::InitView() {}
+void Launch::InitView() {
+    // The factory view manager runs twice: before and after the farm scene (which comes with the farm).
+    FactoryViewMgr::Instance().Init();
+    FactoryViewMgr::Instance().Init();
+}
 
 void Launch::onFrame(float) {
     TimeMgr::Instance().Update();

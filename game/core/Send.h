@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -140,9 +141,21 @@ public:
         auto it = broadcastTable.find(type);
         if (it == broadcastTable.end()) return;
         // Walk a copy: a listener registered meanwhile waits for the next send, one removed meanwhile still
-        // runs this time, a nested send completes before the next listener.
-        std::vector<BroadcastCallBack> copy = it->second;
-        for (auto& l : copy) {
+        // runs this time, a nested send completes before the next listener. The copies live in buffers kept
+        // per nesting depth, so a send allocates nothing once the buffers have grown.
+        if (depth_ == scratch_.size()) scratch_.emplace_back();
+        std::vector<BroadcastCallBack>& copy = scratch_[depth_];
+        copy.assign(it->second.begin(), it->second.end());
+        struct Depth {
+            size_t& d;
+            std::vector<BroadcastCallBack>& buffer;
+            ~Depth() {
+                buffer.clear();
+                --d;
+            }
+        } guard{++depth_, copy};
+        for (size_t i = 0; i < copy.size(); ++i) {
+            const BroadcastCallBack& l = copy[i];
             if (l.alive && !l.alive->alive) continue;
             l.thunk(l.target, objs);
         }
@@ -154,6 +167,10 @@ public:
 
 protected:
     std::unordered_map<TKey, std::vector<BroadcastCallBack>> broadcastTable;
+
+private:
+    std::deque<std::vector<BroadcastCallBack>> scratch_;  // stable addresses while nested sends add buffers
+    size_t depth_ = 0;
 };
 
 // The game's one bus, keyed by SendType.

@@ -32,6 +32,7 @@ double RoundHalfEven(double v) {
 FactoryInfo::FactoryInfo(int factoryID, const std::vector<const game::RefFloor*>& refFloors) : FactoryID(factoryID) {
     refMap = RefMap::GetRef(factoryID);
     coinKey = std::string("Factory_") + FACTORY_COIN_KEY + std::to_string(factoryID);
+    factoryIDArgs = MakeArgs(factoryID);
     // While a world reset waits, the old coin is worthless and is not read.
     if (!ResetWorldMgr::Instance().IsReset) {
         double coin = 0.0;
@@ -57,7 +58,7 @@ FactoryInfo::~FactoryInfo() = default;
 
 void FactoryInfo::SetCoin(double value) {
     m_coin = RoundHalfEven(value);
-    if (IsCurrntChooseFactory()) Send::SendMsg(SendType::FactoryCoinChange, MakeArgs(FactoryID));
+    if (IsCurrntChooseFactory()) Send::SendMsg(SendType::FactoryCoinChange, factoryIDArgs);
 }
 
 void FactoryInfo::SetSID(int value) { m_sid = value == INT_MAX ? 0 : value; }

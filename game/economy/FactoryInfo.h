@@ -9,6 +9,7 @@
 #include "game/config/RefEnums.h"
 #include "game/config/RefFloor.h"
 #include "game/config/RefMap.h"
+#include "game/core/Send.h"
 #include "game/economy/EconomyEnums.h"
 #include "game/economy/FloorInfo.h"
 #include "game/economy/ProductInfo.h"
@@ -97,6 +98,7 @@ private:
     std::vector<std::unique_ptr<game::ProductInfo>> totalProductList;
     game::FloorInfo* lastFloorInfo = nullptr;
     std::string coinKey;
+    game::Args factoryIDArgs;  // [FactoryID], built once: the coin changes with every product
 };
 
 }  // namespace game

@@ -43,6 +43,8 @@ FloorInfo::FloorInfo(game::FactoryInfo* factoryInfo, const game::RefFloor* refFl
     prestigeKey = Key(FLOOR_PRESTIGE_LEVEL);
     antiqueKey = Key(FLOOR_ANTIQUE);
     enemyMgr = &EnemyMgr::Instance();
+    floorIDArgs = MakeArgs(RefFloor->FloorID);
+    achievementArgs = MakeArgs(AchievementType::Product, RefFloor->ProductID, 1);
 
     // Cards exist for the upper half of a factory only.
     if (GetFloorIndexFromAll() >= 6) CardInfo = FloorCardMgr::Instance().GetInfo(RefFloor->FloorID);
@@ -439,16 +441,17 @@ void FloorInfo::Produce() {
     product->SetData(this);
     if (std::find(productInfoList.begin(), productInfoList.end(), product) == productInfoList.end()) {
         productInfoList.push_back(product);
-        if (IsCurrentFactory()) Send::SendMsg(SendType::ProductInfoChange, MakeArgs(RefFloor->FloorID));
+        if (IsCurrentFactory()) Send::SendMsg(SendType::ProductInfoChange, floorIDArgs);
     }
-    Send::SendMsg(SendType::AddAchievement, MakeArgs(AchievementType::Product, GetProductID(), 1));
+    achievementArgs[1] = BusArg(static_cast<int32_t>(GetProductID()));
+    Send::SendMsg(SendType::AddAchievement, achievementArgs);
 }
 
 void FloorInfo::RemoveProductInfo(game::ProductInfo* productInfo) {
     auto it = std::find(productInfoList.begin(), productInfoList.end(), productInfo);
     if (it == productInfoList.end()) return;
     productInfoList.erase(it);
-    if (IsCurrentFactory()) Send::SendMsg(SendType::ProductInfoChange, MakeArgs(RefFloor->FloorID));
+    if (IsCurrentFactory()) Send::SendMsg(SendType::ProductInfoChange, floorIDArgs);
 }
 
 void FloorInfo::AddCoin() {

@@ -6,6 +6,7 @@
 
 #include "game/config/RefEnums.h"
 #include "game/config/RefFloor.h"
+#include "game/core/Send.h"
 #include "game/economy/EconomyEnums.h"
 
 namespace game {
@@ -162,6 +163,9 @@ private:
     std::vector<game::ProductInfo*> movingProducts;
     // The raid manager of this game, looked up once: the frame step reads its phase for every floor.
     game::EnemyMgr* enemyMgr = nullptr;
+    // Payloads of the messages sent while producing, built once so the frame step does not allocate them.
+    game::Args floorIDArgs;      // [FloorID]
+    game::Args achievementArgs;  // [AchievementType.Product, product id, 1]
     double fixedPow = 1.0;
     double gain = 0.0;
     float productTime = 0.0f;

@@ -144,12 +144,13 @@ protected:
         if (gold != 0.0) game::CurrencyMgr::Instance().SetGold(gold);
     }
 
-    // A new process on the same store and tables.
-    void restart() {
-        auto keepFloors = snapshotTables();
+    // A new process on the same store and tables; `setup` runs before the managers start.
+    void restart(const std::function<void()>& setup = {}) {
+        auto keepTables = snapshotTables();
         ctx.reset();
         ctx = std::make_unique<game::GameContext>();
-        keepFloors();
+        keepTables();
+        if (setup) setup();
         start();
     }
 

@@ -1,0 +1,50 @@
+// One frame of the economy with a world at full build and boosts running.
+#include <benchmark/benchmark.h>
+
+#include "engine/log/Log.h"
+#include "game/core/GameApp.h"
+#include "game/core/GameStateMgr.h"
+#include "game/core/Send.h"
+#include "game/economy/FactoryInfo.h"
+#include "game/economy/FactoryMgr.h"
+#include "game/progression/BoostMgr.h"
+#include "game/config/RefBoost.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+
+// A game in Main with every floor of every factory built, all boosts and the x3 speed boost running.
+std::unique_ptr<game::GameApp> fullBuild() {
+    engine::Log::instance().setConsoleEnabled(false);
+    game::GameApp::Options o;
+    o.assetsRoot = STRATA_ASSETS_DIR;
+    o.wallClock = std::make_unique<engine::FakeWallClock>(1741608000000LL, 0);
+    o.seed = 1;
+    auto app = std::make_unique<game::GameApp>(std::move(o));
+    for (int i = 0; i < 200 && game::GameStateMgr::Instance().curState != game::GameState::Main; ++i) app->frame(kStep);
+    auto& fm = game::FactoryMgr::Instance();
+    fm.UnlockAll();
+    for (auto [index, row] : game::RefBoost::cacheMap()) game::BoostMgr::Instance().AddBoost(index, true, false);
+    game::Send::SendMsg(game::SendType::OpenBoost);
+    for (int i = 0; i < 120; ++i) app->frame(kStep);  // pools and bus buffers warmed up
+    return app;
+}
+
+// The whole game frame (platform phases, every manager, the preferences commit).
+void BM_GameFrameFullWorld(benchmark::State& state) {
+    auto app = fullBuild();
+    for (auto _ : state) app->frame(kStep);
+}
+BENCHMARK(BM_GameFrameFullWorld)->Unit(benchmark::kMicrosecond);
+
+// The production step of all 20 factories (200 floors at full build), as if every world produced at once.
+void BM_AllFactoriesUpdate(benchmark::State& state) {
+    auto app = fullBuild();
+    auto& fm = game::FactoryMgr::Instance();
+    for (auto _ : state)
+        for (auto& [id, factory] : fm.FactoryDic()) factory->Update(fm.GetBoostSpeedMul());
+}
+BENCHMARK(BM_AllFactoriesUpdate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
