@@ -1,3 +1,4 @@
+#include "engine/core/Numeric.h"
 #include "game/core/CurrencyMgr.h"
 
 #include <cmath>
@@ -12,17 +13,6 @@
 
 namespace game {
 
-namespace {
-
-// Nearest whole number, ties to the even neighbour (2.5 -> 2, 3.5 -> 4), independent of the FPU mode.
-double roundHalfEven(double v) {
-    double r = std::round(v);
-    if (std::fabs(r - v) == 0.5) r = 2.0 * std::round(v / 2.0);
-    return r;
-}
-
-}  // namespace
-
 void CurrencyMgr::Init() {
     TryDoubleParse(LocalSave::GetString(GOLD, "0"), m_gold);
     TryDoubleParse(LocalSave::GetString(DIAMOND_KEY, "0"), m_diamond);
@@ -31,7 +21,7 @@ void CurrencyMgr::Init() {
 void CurrencyMgr::SetGold(double value) {
     if (value < 0) value = 0;
     const double previous = m_gold;
-    m_gold = roundHalfEven(value);
+    m_gold = engine::roundHalfEven(value);
     // The text is made from the clamped value itself: the custom format rounds halves away from zero, so an
     // exact half is saved one unit above the balance held in memory.
     LocalSave::SetString(GOLD, engine::text::formatNumber(value, "0"));
@@ -39,7 +29,7 @@ void CurrencyMgr::SetGold(double value) {
 }
 
 void CurrencyMgr::SetDiamond(double value) {
-    m_diamond = roundHalfEven(value);
+    m_diamond = engine::roundHalfEven(value);
     LocalSave::SetString(DIAMOND_KEY, engine::text::formatNumber(m_diamond, "0"));
     Send::SendMsg(SendType::DiamondChange);
 }

@@ -1,3 +1,4 @@
+#include "engine/core/Numeric.h"
 #include "game/economy/FactoryInfo.h"
 
 #include <algorithm>
@@ -17,17 +18,6 @@
 #include "game/progression/OfflineMgr.h"
 
 namespace game {
-
-namespace {
-
-// Nearest whole number, ties to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2), whatever the FPU mode.
-double RoundHalfEven(double v) {
-    double r = std::round(v);
-    if (std::fabs(r - v) == 0.5) r = 2.0 * std::round(v / 2.0);
-    return r;
-}
-
-}  // namespace
 
 FactoryInfo::FactoryInfo(int factoryID, const std::vector<const game::RefFloor*>& refFloors) : FactoryID(factoryID) {
     refMap = RefMap::GetRef(factoryID);
@@ -57,7 +47,7 @@ FactoryInfo::~FactoryInfo() = default;
 // Coin
 
 void FactoryInfo::SetCoin(double value) {
-    m_coin = RoundHalfEven(value);
+    m_coin = engine::roundHalfEven(value);
     if (IsCurrntChooseFactory()) Send::SendMsg(SendType::FactoryCoinChange, factoryIDArgs);
 }
 
