@@ -1,8 +1,8 @@
-#include "engine/core/Numeric.h"
 #include "game/core/CurrencyMgr.h"
 
 #include <cmath>
 
+#include "engine/core/Numeric.h"
 #include "engine/text/Text.h"
 #include "game/config/RefEnums.h"
 #include "game/core/DoubleParse.h"
