@@ -1,4 +1,3 @@
-#include "engine/core/Numeric.h"
 #include "game/economy/FactoryInfo.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/core/Numeric.h"
 #include "engine/log/Log.h"
 #include "engine/text/Text.h"
 #include "game/core/CurrencyMgr.h"
