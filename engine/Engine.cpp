@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/routine/Routine.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -22,9 +23,11 @@ Engine::Engine(Options options)
     Log::instance().setFrame(0);
     g_current = this;
     scene_ = std::make_unique<Scene>();
+    ui_ = std::make_unique<ui::EventSystem>(*scene_, input_);
 }
 
 Engine::~Engine() {
+    ui_.reset();
     scene_.reset();
     if (prefs_) prefs_->commit();
     g_current = previous_;
@@ -38,16 +41,20 @@ void Engine::addRunner(RoutineRunner* runner) { runners_.push_back(Ref<RoutineRu
 void Engine::frame(double rawDelta) {
     if (quit_) return;
     if (!background_) {
+        input_.beginFrame();  // phase 1: freeze the queued pointer events
         clock_.step(rawDelta);
         Log::instance().setFrame(clock_.frame());
         scene_->runFirstFrame();
+        ui_->dispatch();  // phase 6: interface pointer events
         scene_->runFrame(clock_.delta());
         size_t count = runners_.size();
         for (size_t i = 0; i < count && i < runners_.size(); ++i) {
             auto* r = runners_[i].get();
             if (r && r->activeAndEnabled()) Scene::guarded("routines", [r] { r->pump(); });
         }
+        tweens_.advance(clock_.delta(), clock_.unscaledDelta());
         scene_->runLateFrame(clock_.delta());
+        ui_->layout();  // phase 13: grids and scroll clamps
     }
     scene_->endOfFrame();
     runners_.erase(std::remove_if(runners_.begin(), runners_.end(), [](const Ref<RoutineRunner>& r) { return !r.get(); }),
@@ -58,6 +65,7 @@ void Engine::frame(double rawDelta) {
 void Engine::setBackground(bool background) {
     if (background == background_ || quit_) return;
     if (background) {
+        input_.pushCancel();  // a pointer held while leaving must not stay down
         scene_->broadcastFocus(false);
         scene_->broadcastPause(true);
         background_ = true;

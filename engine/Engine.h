@@ -9,16 +9,21 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Device.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/random/Random.h"
 #include "engine/resources/Assets.h"
 #include "engine/services/Analytics.h"
 #include "engine/time/FrameClock.h"
 #include "engine/time/WallClock.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 
 class RoutineRunner;
+namespace ui {
+class EventSystem;
+}
 
 // Holds every platform service for one run of the game. The game's static facades reach it through
 // Engine::current(); a test builds a fresh one per case, so nothing of the platform survives between runs.
@@ -52,8 +57,11 @@ public:
     AudioDevice& audio() { return *audio_; }
     Device& device() { return device_; }
     AnalyticsService& analytics() { return analytics_; }
+    input::Input& input() { return input_; }
+    ui::EventSystem& ui() { return *ui_; }
+    Tweens& tweens() { return tweens_; }
 
-    // One frame: clock, first-frame hooks, frame steps, routines, late steps, end of frame (frees destroyed
+    // One frame: clock, first-frame hooks, frame steps, routines, tweens, late steps, end of frame (frees destroyed
     // objects, commits the preferences). Nothing advances while in the background.
     void frame(double rawDelta);
     // Minimised or hidden: the phone's background. Leaving runs onFocus(false), onPause(true) and commits;
@@ -76,7 +84,10 @@ private:
     Device device_;
     AnalyticsService analytics_;
     std::unique_ptr<Scene> scene_;
+    input::Input input_;
+    std::unique_ptr<ui::EventSystem> ui_;  // after the scene: it refers to it
     std::vector<Ref<RoutineRunner>> runners_;
+    Tweens tweens_;
     bool background_ = false;
     bool quit_ = false;
     Engine* previous_ = nullptr;

@@ -6,19 +6,27 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine::ui {
 
-// A text element of the interface. The design-time text comes from its template.
-class Text : public Component {
+// A text element of the interface. The design-time text comes from its template. fontSize is in canvas
+// units; the rect bounds the lines (wrap breaks them to its width, verticalOverflow may drop lines).
+class Text : public Graphic {
     STRATA_COMPONENT(Text)
 public:
     std::string text;
-    glm::vec4 color{1.0f};
-    void fields(FieldVisitor& v) override {
-        v.field("text", text);
-        v.field("color", color);
+    int fontSize = 14;
+    TextAlignment alignment = TextAlignment::UpperLeft;
+    bool wrap = true;
+    TextOverflow verticalOverflow = TextOverflow::Overflow;
+    float lineSpacing = 1.0f;
+
+    TextLayoutParams layoutParams(float scale) const {
+        return {static_cast<float>(fontSize) * scale, alignment, wrap, verticalOverflow, lineSpacing};
     }
+    void fields(FieldVisitor& v) override;
 };
 
 }  // namespace engine::ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Enum.h"
+#include "engine/core/Fields.h"
+
+namespace engine::ui {
+
+#define STRATA_CANVAS_SCALE_MODES(X) X(ConstantPixelSize, 0) X(ScaleWithScreenSize, 1)
+STRATA_DEFINE_ENUM(CanvasScaleMode, STRATA_CANVAS_SCALE_MODES)
+
+// A screen-space canvas: the root of an interface tree. Its rect covers the screen in canvas units (origin
+// bottom-left); with ScaleWithScreenSize the units are reference pixels, blending width and height matching
+// logarithmically by matchWidthOrHeight (0 = match width, the default, 1 = match height). Canvases draw and
+// take hits by sortingOrder (higher on top), then hierarchy order (later on top). A canvas below another
+// canvas is its own sorting group but keeps its place inside the outer canvas's rects and scale.
+class Canvas : public Component {
+    STRATA_COMPONENT(Canvas)
+public:
+    int sortingOrder = 0;
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    glm::vec2 referenceResolution{750.0f, 1334.0f};
+    float matchWidthOrHeight = 0.0f;
+
+    void fields(FieldVisitor& v) override;
+
+    // Canvas units to screen pixels.
+    float scaleFactor() const;
+    // The canvas size in canvas units.
+    glm::vec2 size() const;
+    // The screen size in pixels: the engine's device, or the reference resolution without an engine.
+    glm::vec2 screenSize() const;
+
+    // The nearest enabled canvas at or above `obj`, and the outermost one (the one giving units and scale).
+    static Canvas* nearest(const SceneObject* obj);
+    static Canvas* root(const SceneObject* obj);
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,26 @@
+#include "engine/ui/Text.h"
+
+namespace engine::ui {
+
+namespace {
+int alignmentFromName(std::string_view s) {
+    auto e = enumParse<TextAlignment>(s);
+    return static_cast<int>(e ? *e : TextAlignment::UpperLeft);
+}
+int overflowFromName(std::string_view s) {
+    auto e = enumParse<TextOverflow>(s);
+    return static_cast<int>(e ? *e : TextOverflow::Overflow);
+}
+}  // namespace
+
+void Text::fields(FieldVisitor& v) {
+    v.field("text", text);
+    Graphic::fields(v);
+    v.field("fontSize", fontSize);
+    v.enumField("alignment", alignment, alignmentFromName);
+    v.field("wrap", wrap);
+    v.enumField("verticalOverflow", verticalOverflow, overflowFromName);
+    v.field("lineSpacing", lineSpacing);
+}
+
+}  // namespace engine::ui

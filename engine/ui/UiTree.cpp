@@ -1,0 +1,81 @@
+#include "engine/ui/UiTree.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+
+namespace engine::ui::tree {
+
+namespace {
+
+void findCanvases(SceneObject* obj, std::vector<Canvas*>& out) {
+    if (!obj->treeActive() || obj->destroyed()) return;
+    if (auto* c = obj->get<Canvas>(); c && c->enabled()) out.push_back(c);
+    for (size_t i = 0; i < obj->childCount(); ++i) findCanvases(obj->child(i), out);
+}
+
+struct State {
+    RectPlacement placement;
+    Rect clip;
+    bool clipped = false;
+    float alpha = 1.0f;
+    bool blocks = true;
+};
+
+void walk(SceneObject* obj, const Canvas* canvas, const State& parent, bool isRoot, std::vector<UiElement>& out) {
+    if (!obj->treeActive() || obj->destroyed()) return;
+    if (!isRoot)
+        if (auto* c = obj->get<Canvas>(); c && c->enabled()) return;
+    State s = parent;
+    if (!isRoot) s.placement = placement::child(parent.placement, obj);
+    for (auto* g : obj->getAll<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        s.alpha = g->ignoreParentGroups ? g->alpha : s.alpha * g->alpha;
+        s.blocks = g->ignoreParentGroups ? g->blocksRaycasts : s.blocks && g->blocksRaycasts;
+    }
+    if (auto* m = obj->get<RectMask>(); m && m->enabled()) {
+        Rect r = s.placement.screenRect();
+        s.clip = s.clipped ? s.clip.intersect(r) : r;
+        s.clipped = true;
+    }
+    Rect screen = s.placement.screenRect();
+    for (auto* g : obj->getAll<Graphic>()) {
+        if (!g->enabled()) continue;
+        out.push_back({g, s.placement, screen, s.clip, s.clipped, s.alpha, s.blocks});
+    }
+    for (size_t i = 0; i < obj->childCount(); ++i) walk(obj->child(i), canvas, s, false, out);
+}
+
+}  // namespace
+
+std::vector<Canvas*> canvases(const Scene& scene) {
+    std::vector<Canvas*> out;
+    for (size_t i = 0; i < scene.rootCount(); ++i) findCanvases(scene.root(i), out);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void collect(Canvas* canvas, std::vector<UiElement>& out) {
+    State s;
+    s.placement = placement::of(canvas->object());
+    // Groups and masks above a nested canvas still apply to it.
+    for (auto* o = canvas->object()->parent(); o; o = o->parent()) {
+        for (auto* g : o->getAll<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            s.alpha *= g->alpha;
+            s.blocks = s.blocks && g->blocksRaycasts;
+        }
+        if (auto* m = o->get<RectMask>(); m && m->enabled()) {
+            Rect r = placement::of(o).screenRect();
+            s.clip = s.clipped ? s.clip.intersect(r) : r;
+            s.clipped = true;
+        }
+    }
+    walk(canvas->object(), canvas, s, true, out);
+}
+
+}  // namespace engine::ui::tree
