@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/text/Text.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/time/WallClock.h"
 #include "game/core/PlayerActions.h"
 
@@ -160,6 +161,23 @@ bool ScriptRunner::step(const std::string& command, const std::vector<std::strin
             return error = "found " + shown + ", which is not a number", false;
         }
         if (!ok) return error = "found " + shown, false;
+        return true;
+    }
+    if (command == "screenshot") {
+        if (rest.empty()) return error = "expected a file name", false;
+        if (!app_->hasDisplay()) return error = "no display: run with --offscreen to take screenshots", false;
+        if (!app_->screenshot(rest)) return error = "could not write " + rest, false;
+        return true;
+    }
+    if (command == "click") {
+        if (rest.empty()) return error = "expected a path", false;
+        engine::SceneObject* target = eng.scene().find(rest);
+        if (!target || !target->treeActive()) return error = "no active object at " + rest, false;
+        auto report = eng.ui().clickObject(target);
+        if (!report.ok)
+            return error = "covered: the pointer hits " + (report.hit ? report.hitPath : std::string("nothing")), false;
+        // The press and the release are delivered over the next frames.
+        for (int i = 0; i < 3; ++i) app_->frame(frameStep_);
         return true;
     }
     if (command == "call") {

@@ -11,6 +11,7 @@
 // Runs a scenario file against the headless game, one command per line ('#' starts a comment):
 //   frames N | wait SECONDS | clock +S | clock -S | focus lost | focus back | restart [+S|-S] | quit
 //   expect-log TEXT | expect-no-log TEXT | expect-pref KEY OP VALUE | call ACTION ARGS...
+//   click PATH | screenshot FILE (with --offscreen)
 class ScriptRunner {
 public:
     using MakeApp = std::function<std::unique_ptr<game::GameApp>(int64_t clockOffsetMs)>;

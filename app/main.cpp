@@ -33,6 +33,7 @@ void usage() {
     std::printf(
         "Usage: strata [options]\n"
         "  --headless          no window; fixed frame step of 1/60 s\n"
+        "  --offscreen         render with no display (GL offscreen); fixed frame step; scripts can take screenshots\n"
         "  --frames N          run N frames, then quit through the normal quit sequence\n"
         "  --seconds S         run S seconds of frames, then quit\n"
         "  --data-dir DIR      the player's data (default $XDG_DATA_HOME/strata, else ~/.local/share/strata)\n"
@@ -56,6 +57,7 @@ std::string defaultDataDir() {
 
 int main(int argc, char** argv) {
     bool headless = false;
+    bool offscreen = false;
     long frames = -1;
     std::string dataDir = defaultDataDir();
     std::string assets = STRATA_ASSETS_DIR;
@@ -79,6 +81,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--headless") {
             headless = true;
+        } else if (a == "--offscreen") {
+            offscreen = true;
         } else if (a == "--frames") {
             auto n = engine::text::parseLong(value("a number"));
             if (!n || *n < 0) return std::fprintf(stderr, "strata: bad --frames\n"), 2;
@@ -124,6 +128,8 @@ int main(int argc, char** argv) {
         opt.dataDir = dataDir;
         opt.wallClock = std::make_unique<engine::OffsetWallClock>(clockOffsetMs);
         opt.seed = seed;
+        using D = game::GameApp::Options::Display;
+        opt.display = offscreen ? D::Offscreen : (headless || !script.empty()) ? D::None : D::Window;
         return std::make_unique<game::GameApp>(std::move(opt));
     };
 
@@ -137,13 +143,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "strata: the data dir %s is in use by another run\n", dataDir.c_str());
         return 1;
     }
-    if (!headless)
-        engine::logInfo("No window backend yet: running headless in real time (Ctrl-C to quit)");
-    auto next = std::chrono::steady_clock::now();
-    for (long n = 0; !g_stop && (frames < 0 || n < frames); ++n) {
-        app->frame(kFrameStep);
-        if (!headless || frames < 0) {
+    // A window measures real time (capped by the clock); headless and offscreen runs take fixed steps.
+    const bool realTime = !headless && !offscreen;
+    if (realTime && !app->hasDisplay()) engine::logInfo("Running headless in real time (Ctrl-C to quit)");
+    auto last = std::chrono::steady_clock::now();
+    auto next = last;
+    for (long n = 0; !g_stop && !app->quitRequested() && (frames < 0 || n < frames); ++n) {
+        double dt = kFrameStep;
+        if (realTime) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            if (n == 0) dt = kFrameStep;
+        }
+        app->frame(dt);
+        if (realTime || frames < 0) {
             next += std::chrono::microseconds(16667);
+            auto now = std::chrono::steady_clock::now();
+            if (next < now) next = now;  // never try to catch up after a hitch
             std::this_thread::sleep_until(next);
         }
     }

@@ -55,6 +55,9 @@ public:
     Scene& scene() { return *scene_; }
     Random& random() { return random_; }
     AudioDevice& audio() { return *audio_; }
+    void setAudioDevice(std::unique_ptr<AudioDevice> device) {
+        if (device) audio_ = std::move(device);
+    }
     Device& device() { return device_; }
     AnalyticsService& analytics() { return analytics_; }
     input::Input& input() { return input_; }

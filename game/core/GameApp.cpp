@@ -3,6 +3,7 @@
 #include <chrono>
 #include <sys/stat.h>
 
+#include "engine/audio/SdlMixerAudioDevice.h"
 #include "engine/log/Log.h"
 #include "game/core/Launch.h"
 
@@ -21,10 +22,30 @@ GameApp::GameApp(Options options) {
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     engine_ = std::make_unique<engine::Engine>(std::move(opt));
     if (!engine_->ok()) return;
+    if (options.display != Options::Display::None) {
+        engine::platform::Display::Options d;
+        d.offscreen = options.display == Options::Display::Offscreen;
+        d.assetsRoot = options.assetsRoot;
+        std::string error;
+        display_ = engine::platform::Display::create(*engine_, d, &error);
+        if (!display_) engine::logError("No display (" + error + "): running headless");
+    }
+    // Sound only with a display: headless runs and tests stay silent.
+    if (display_)
+        engine_->setAudioDevice(
+            engine::SdlMixerAudioDevice::open(engine::SdlMixerAudioDevice::assetsResolver(options.assetsRoot)));
     context_ = std::make_unique<GameContext>();
     auto* obj = engine_->scene().createObject("Launch");
     obj->add<Launch>();
 }
+
+void GameApp::frame(double dt) {
+    if (display_) display_->pump(*engine_, quitRequested_);
+    engine_->frame(dt);
+    if (display_) display_->present(*engine_);
+}
+
+bool GameApp::screenshot(const std::string& path) { return display_ && display_->screenshot(path); }
 
 void GameApp::quit() {
     if (engine_ && engine_->ok()) engine_->quit();
@@ -33,6 +54,7 @@ void GameApp::quit() {
 GameApp::~GameApp() {
     quit();
     // The scene goes before the game context: components unregister from the bus as they are destroyed.
+    display_.reset();
     engine_.reset();
     context_.reset();
     engine::Log::instance().openFile("");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/platform/Display.h"
 #include "game/core/GameContext.h"
 
 namespace game {
@@ -18,6 +19,8 @@ public:
         std::string dataDir;  // empty: preferences in memory, no log file
         std::unique_ptr<engine::WallClock> wallClock;
         uint64_t seed = 0;  // 0: from the clock
+        // Where the frames go: nowhere (headless), a window, or an offscreen GL surface (screenshots in CI).
+        enum class Display { None, Window, Offscreen } display = Display::None;
     };
 
     explicit GameApp(Options options);
@@ -28,13 +31,21 @@ public:
     // False when the data dir is in use by another run.
     bool ok() const { return engine_ && engine_->ok(); }
     engine::Engine& engine() { return *engine_; }
-    void frame(double dt) { engine_->frame(dt); }
+    // Window events, one frame, and the picture when there is a display.
+    void frame(double dt);
+    bool hasDisplay() const { return display_ != nullptr; }
+    // The window was closed.
+    bool quitRequested() const { return quitRequested_; }
+    // Writes the last frame as a PNG; false when there is no display or the file cannot be written.
+    bool screenshot(const std::string& path);
     void setBackground(bool background) { engine_->setBackground(background); }
     // The quit sequence (focus-lost steps, SaveGame, durable commit). Idempotent.
     void quit();
 
 private:
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::platform::Display> display_;
+    bool quitRequested_ = false;
     std::unique_ptr<GameContext> context_;
 };
 

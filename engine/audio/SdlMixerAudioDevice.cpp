@@ -1,0 +1,161 @@
+#include "engine/audio/SdlMixerAudioDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include "engine/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Assets.h"
+
+namespace engine {
+
+namespace {
+// Channels 0..kLoopChannels-1 are reserved for looping sources; the pool follows them.
+constexpr int kLoopChannels = 2;
+
+double gameTimeNow() {
+    auto* e = Engine::currentOrNull();
+    return e ? e->clock().gameTime() : 0.0;
+}
+}  // namespace
+
+std::unique_ptr<AudioDevice> SdlMixerAudioDevice::open(ClipResolver resolver, int poolChannels) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logInfo(std::string("[engine] no audio device (") + SDL_GetError() + "), sound is off");
+        return std::make_unique<NullAudioDevice>();
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        logInfo(std::string("[engine] no audio device (") + Mix_GetError() + "), sound is off");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return std::make_unique<NullAudioDevice>();
+    }
+    return std::unique_ptr<AudioDevice>(new SdlMixerAudioDevice(std::move(resolver), std::max(1, poolChannels)));
+}
+
+SdlMixerAudioDevice::ClipResolver SdlMixerAudioDevice::assetsResolver(std::string root) {
+    return [root = std::move(root)](const AudioClip& clip) -> std::string {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        for (const char* dir : {"/Sound/", "/"}) {
+            for (const char* ext : {".wav", ".ogg"}) {
+                std::string p = root + dir + clip.name + ext;
+                if (fs::is_regular_file(p, ec)) return p;
+            }
+        }
+        return {};
+    };
+}
+
+SdlMixerAudioDevice::SdlMixerAudioDevice(ClipResolver resolver, int poolChannels)
+    : resolver_(std::move(resolver)), pool_(poolChannels) {
+    int total = kLoopChannels + pool_;
+    Mix_AllocateChannels(total);
+    Mix_ReserveChannels(kLoopChannels);
+    channelOwner_.assign(static_cast<size_t>(total), 0);
+    channelStarted_.assign(static_cast<size_t>(total), 0);
+}
+
+SdlMixerAudioDevice::~SdlMixerAudioDevice() {
+    Mix_HaltChannel(-1);
+    for (auto& [path, chunk] : chunks_) {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlMixerAudioDevice::chunkFor(const AudioClip& clip) {
+    std::string path = resolver_ ? resolver_(clip) : std::string();
+    if (path.empty()) {
+        logDebug("[engine] no sound file for clip " + clip.name);
+        return nullptr;
+    }
+    auto it = chunks_.find(path);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    if (!c) logDebug("[engine] sound not decoded: " + path + " (" + Mix_GetError() + ")");
+    chunks_[path] = c;
+    return c;
+}
+
+int SdlMixerAudioDevice::channelVolume(int source) const {
+    auto it = sources_.find(source);
+    if (it == sources_.end()) return MIX_MAX_VOLUME;
+    if (it->second.muted) return 0;
+    return static_cast<int>(std::lround(std::clamp(it->second.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+void SdlMixerAudioDevice::play(int source, const AudioClip& clip, float volume, bool muted, bool loop) {
+    plays_.push_back({clip.name, source, volume, muted, loop, gameTimeNow()});
+    SourceState& s = sources_[source];
+    s.volume = volume;
+    s.muted = muted;
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (!chunk) return;
+    int ch = -1;
+    if (loop) {
+        if (s.loopChannel < 0) {
+            s.loopChannel = nextLoopChannel_ % kLoopChannels;
+            ++nextLoopChannel_;
+        }
+        ch = Mix_PlayChannel(s.loopChannel, chunk, -1);
+    } else {
+        ch = Mix_PlayChannel(-1, chunk, 0);
+        if (ch < 0) {  // pool full: the oldest one-shot gives way
+            int oldest = -1;
+            for (int c = kLoopChannels; c < static_cast<int>(channelOwner_.size()); ++c) {
+                if (oldest < 0 || channelStarted_[static_cast<size_t>(c)] < channelStarted_[static_cast<size_t>(oldest)]) oldest = c;
+            }
+            if (oldest >= 0) {
+                Mix_HaltChannel(oldest);
+                ch = Mix_PlayChannel(oldest, chunk, 0);
+            }
+        }
+    }
+    if (ch < 0) {
+        logDebug(std::string("[engine] sound not played: ") + Mix_GetError());
+        return;
+    }
+    channelOwner_[static_cast<size_t>(ch)] = source;
+    channelStarted_[static_cast<size_t>(ch)] = ++playSeq_;
+    Mix_Volume(ch, channelVolume(source));
+}
+
+void SdlMixerAudioDevice::stop(int source) {
+    for (size_t c = 0; c < channelOwner_.size(); ++c) {
+        if (channelOwner_[c] != source) continue;
+        Mix_HaltChannel(static_cast<int>(c));
+        channelOwner_[c] = 0;
+    }
+}
+
+void SdlMixerAudioDevice::setVolume(int source, float volume, bool muted) {
+    SourceState& s = sources_[source];
+    s.volume = volume;
+    s.muted = muted;
+    int v = channelVolume(source);
+    for (size_t c = 0; c < channelOwner_.size(); ++c) {
+        if (channelOwner_[c] == source) Mix_Volume(static_cast<int>(c), v);
+    }
+}
+
+int SdlMixerAudioDevice::playingChannels(int source) const {
+    int n = 0;
+    for (size_t c = 0; c < channelOwner_.size(); ++c) {
+        if (channelOwner_[c] == source && Mix_Playing(static_cast<int>(c))) ++n;
+    }
+    return n;
+}
+
+int SdlMixerAudioDevice::mixerVolume(int source) const {
+    for (size_t c = 0; c < channelOwner_.size(); ++c) {
+        if (channelOwner_[c] == source && Mix_Playing(static_cast<int>(c))) return Mix_Volume(static_cast<int>(c), -1);
+    }
+    return -1;
+}
+
+}  // namespace engine

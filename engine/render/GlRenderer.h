@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/FontStack.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/Renderer.h"
+
+namespace engine::render {
+
+// OpenGL 3.3 core backend. Needs a current context (see platform/Window) for its whole life.
+// Draws go into an RGBA8 target of the frame's size; endFrame copies it to the default framebuffer,
+// and readPixels reads the target, so screenshots do not depend on the window's pixel format.
+// One shader, one batch: a batch breaks only when the texture or the clip rect changes. Blending is
+// premultiplied "over" throughout; straight-alpha quads are premultiplied in the shader.
+class GlRenderer : public Renderer {
+public:
+    // Null (with the reason in `error`) when the context is not 3.3 core capable or the shader fails.
+    static std::unique_ptr<GlRenderer> create(std::shared_ptr<FontStack> fonts, std::string* error = nullptr);
+    ~GlRenderer() override;
+
+    void beginFrame(int width, int height, glm::vec4 clearColour) override;
+    void drawQuad(const QuadCmd& quad) override;
+    void drawText(const TextCmd& text) override;
+    void endFrame() override;
+    Image readPixels() override;
+    TextureId uploadTexture(const Image& image) override;
+    void releaseTexture(TextureId id) override;
+
+    // The metrics text is laid out with; hand them to the interface toolkit.
+    std::shared_ptr<const FontStack> fonts() const { return fonts_; }
+    // Draw calls issued by the last finished frame (batching check).
+    int lastFrameDrawCalls() const { return lastDrawCalls_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v, r, g, b, a, premultiplied;
+    };
+    GlRenderer() = default;
+    bool init(std::string* error);
+    void ensureTarget(int width, int height);
+    void setState(unsigned glTexture, const ClipRect& clip);
+    void flush();
+    void uploadDirtyPages();
+    unsigned glTextureOf(TextureId id) const;
+
+    std::shared_ptr<FontStack> fonts_;
+    GlyphAtlas atlas_;
+    std::vector<unsigned> atlasTextures_;
+
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0;
+    int uScreen_ = -1, uTexture_ = -1;
+    unsigned fbo_ = 0, colour_ = 0;
+    int targetW_ = 0, targetH_ = 0;
+    unsigned white_ = 0;
+    std::unordered_map<TextureId, unsigned> textures_;
+    TextureId nextTexture_ = 1;
+
+    bool inFrame_ = false;
+    int frameW_ = 0, frameH_ = 0;
+    std::vector<Vertex> batch_;
+    unsigned batchTexture_ = 0;
+    ClipRect batchClip_;
+    int drawCalls_ = 0, lastDrawCalls_ = 0;
+};
+
+}  // namespace engine::render

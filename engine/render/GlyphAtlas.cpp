@@ -1,0 +1,65 @@
+#include "engine/render/GlyphAtlas.h"
+
+#include <algorithm>
+
+namespace engine::render {
+
+namespace {
+constexpr int kPad = 1;  // keeps linear filtering from bleeding a neighbour into a glyph
+
+// Empty texels are white with no alpha, so filtering at a glyph's edge does not darken it.
+GlyphAtlas::Page blankPage(int size) {
+    GlyphAtlas::Page p{Image(size, size), true};
+    for (size_t i = 0; i < p.image.pixels.size(); i += 4) p.image.pixels[i] = p.image.pixels[i + 1] = p.image.pixels[i + 2] = 255;
+    return p;
+}
+}
+
+const GlyphAtlas::Glyph& GlyphAtlas::glyph(const FontStack& fonts, int face, char32_t cp, int pixelSize) {
+    std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(face) & 0xFFu) << 56) |
+                        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pixelSize) & 0xFFFFFu) << 32) |
+                        static_cast<std::uint64_t>(cp);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    Glyph g;
+    if (face >= 0 && face < fonts.faceCount()) {
+        GlyphBitmap bm = fonts.face(face)->rasterize(cp, static_cast<float>(pixelSize));
+        if (bm.width > 0 && bm.width + 2 * kPad <= pageSize_ && bm.height + 2 * kPad <= pageSize_) {
+            place(bm.width + 2 * kPad, bm.height + 2 * kPad, g.page, g.x, g.y);
+            g.x += kPad;
+            g.y += kPad;
+            g.width = bm.width;
+            g.height = bm.height;
+            g.left = bm.left;
+            g.top = bm.top;
+            Page& p = pages_[static_cast<size_t>(g.page)];
+            for (int r = 0; r < bm.height; ++r) {
+                for (int c = 0; c < bm.width; ++c) {
+                    std::uint8_t a = bm.coverage[static_cast<size_t>(r * bm.width + c)];
+                    p.image.set(g.x + c, g.y + r, {255, 255, 255, a});
+                }
+            }
+            p.dirty = true;
+        }
+    }
+    return glyphs_.emplace(key, g).first->second;
+}
+
+void GlyphAtlas::place(int w, int h, int& page, int& x, int& y) {
+    if (pages_.empty()) pages_.push_back(blankPage(pageSize_));
+    if (shelfX_ + w > pageSize_) {  // next shelf
+        shelfY_ += shelfH_;
+        shelfX_ = 0;
+        shelfH_ = 0;
+    }
+    if (shelfY_ + h > pageSize_) {  // next page
+        pages_.push_back(blankPage(pageSize_));
+        shelfX_ = shelfY_ = shelfH_ = 0;
+    }
+    page = static_cast<int>(pages_.size()) - 1;
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += w;
+    shelfH_ = std::max(shelfH_, h);
+}
+
+}  // namespace engine::render
