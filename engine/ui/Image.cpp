@@ -1,6 +1,8 @@
 #include "engine/ui/Image.h"
 
+#include "engine/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/log/Log.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -23,8 +25,15 @@ void Image::setNativeSize() {
         if (auto* rt = object()->get<RectTransform>()) rt->setSize(size);
 }
 
+void Image::onCreate() {
+    if (sprite || spritePath.empty()) return;
+    if (auto* e = Engine::currentOrNull()) sprite = e->assets().loadSprite(spritePath);
+    if (!sprite) logWarning("[engine] image: no sprite at " + spritePath);
+}
+
 void Image::fields(FieldVisitor& v) {
     Graphic::fields(v);
+    v.field("sprite", spritePath);
     v.field("size", size);
     v.enumField("type", type, imageTypeFromName);
     v.field("border", border);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -25,6 +26,8 @@ class Image : public Graphic {
     STRATA_COMPONENT(Image)
 public:
     std::shared_ptr<const Sprite> sprite;
+    // Templates name the sprite by its path under the assets ("Atlas/UI/btn_green"); it loads on creation.
+    std::string spritePath;
     // The design size; setNativeSize also resizes the rect when the object has one.
     glm::vec2 size{100.0f, 100.0f};
     ImageType type = ImageType::Simple;
@@ -36,6 +39,7 @@ public:
 
     void setNativeSize();
     void fields(FieldVisitor& v) override;
+    void onCreate() override;
 };
 
 // A sprite drawn in the 3D scene.
