@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/Scene.h"
 #include "engine/text/Text.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/time/WallClock.h"
@@ -29,6 +30,25 @@ bool compareNumbers(double a, const std::string& op, double b) {
     if (op == ">") return a > b;
     if (op == ">=") return a >= b;
     return false;
+}
+
+// A path from a root object ("UIRoot/...") or from any object by its name, such as a window
+// ("Win_MainWindow/Root/Bottom/btnCollect").
+engine::SceneObject* findNamed(engine::SceneObject* o, std::string_view name) {
+    if (o->name() == name) return o;
+    for (size_t i = 0; i < o->childCount(); ++i)
+        if (auto* f = findNamed(o->child(i), name)) return f;
+    return nullptr;
+}
+
+engine::SceneObject* findByPath(engine::Scene& scene, const std::string& path) {
+    if (auto* o = scene.find(path)) return o;
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (size_t i = 0; i < scene.rootCount(); ++i)
+        if (auto* start = findNamed(scene.root(i), first))
+            return slash == std::string::npos ? start : start->find(path.substr(slash + 1));
+    return nullptr;
 }
 
 }  // namespace
@@ -171,7 +191,7 @@ bool ScriptRunner::step(const std::string& command, const std::vector<std::strin
     }
     if (command == "click") {
         if (rest.empty()) return error = "expected a path", false;
-        engine::SceneObject* target = eng.scene().find(rest);
+        engine::SceneObject* target = findByPath(eng.scene(), rest);
         if (!target || !target->treeActive()) return error = "no active object at " + rest, false;
         auto report = eng.ui().clickObject(target);
         if (!report.ok)

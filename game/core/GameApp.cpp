@@ -30,8 +30,8 @@ GameApp::GameApp(Options options) {
         display_ = engine::platform::Display::create(*engine_, d, &error);
         if (!display_) engine::logError("No display (" + error + "): running headless");
     }
-    // Sound only with a display: headless runs and tests stay silent.
-    if (display_)
+    // Sound only in a window: headless and offscreen runs (tests, CI) stay silent.
+    if (display_ && options.display == Options::Display::Window)
         engine_->setAudioDevice(
             engine::SdlMixerAudioDevice::open(engine::SdlMixerAudioDevice::assetsResolver(options.assetsRoot)));
     context_ = std::make_unique<GameContext>();

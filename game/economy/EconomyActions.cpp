@@ -30,6 +30,7 @@
 #include "game/progression/GuideMgr.h"
 #include "game/services/AdManager.h"
 #include "game/services/SDKBundle.h"
+#include "game/ui/BottomPanelProxy.h"
 #include "game/ui/WindowMgr.h"
 #include "game/windows/MsgTipWindow.h"
 
@@ -214,14 +215,7 @@ std::string floorPrestige(const Args& a) {
 }
 
 std::string collect(const Args&) {
-    Send::SendMsg(SendType::FactoryCoinCollect);
-    FactoryInfo* factory = FactoryMgr::Instance().GetCurrentFactory();
-    if (!factory) return {};
-    if (factory->Coin() > 0) {
-        SettingsMgr::Instance().PlaySound(SoundType::Collect);
-        factory->CollectCoin();
-    }
-    Send::SendMsg(SendType::FactoryCoinChange, MakeArgs(factory->FactoryID));
+    BottomPanelProxy::CollectCurrentFactory();
     return {};
 }
 
