@@ -200,6 +200,12 @@ bool ScriptRunner::step(const std::string& command, const std::vector<std::strin
         for (int i = 0; i < 3; ++i) app_->frame(frameStep_);
         return true;
     }
+    if (command == "key") {
+        if (rest.empty()) return error = "expected a key name", false;
+        eng.input().pushKey(rest);
+        for (int i = 0; i < 2; ++i) app_->frame(frameStep_);
+        return true;
+    }
     if (command == "call") {
         if (args.empty()) return error = "expected an action", false;
         std::vector<std::string> actionArgs(args.begin() + 1, args.end());

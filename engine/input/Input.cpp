@@ -8,6 +8,8 @@ void Input::pushRelease(glm::vec2 pos) { queue_.push_back({Raw::Kind::Release, p
 void Input::pushCancel() { queue_.push_back({Raw::Kind::Cancel, position_}); }
 
 void Input::beginFrame() {
+    keys_.swap(keyQueue_);
+    keyQueue_.clear();
     bool hadPosition = hasPosition_;
     glm::vec2 previous = position_;
     down_ = up_ = cancelled_ = false;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -29,6 +32,13 @@ public:
     void pushRelease(glm::vec2 pos);
     // Focus lost while held, or a release outside the window: an up with no click.
     void pushCancel();
+    // A key pressed ("Escape", "F11", ...), seen as pressed on the next frame.
+    void pushKey(std::string name) { keyQueue_.push_back(std::move(name)); }
+    bool keyPressed(std::string_view name) const {
+        for (auto& k : keys_)
+            if (k == name) return true;
+        return false;
+    }
     bool hasQueuedEvents() const { return !queue_.empty(); }
 
     // Frame start: applies the queued moves up to and including the next transition.
@@ -52,6 +62,8 @@ private:
         glm::vec2 pos;
     };
     std::deque<Raw> queue_;
+    std::vector<std::string> keyQueue_;
+    std::vector<std::string> keys_;  // pressed this frame
     bool down_ = false;
     bool held_ = false;
     bool up_ = false;

@@ -81,6 +81,9 @@ void Display::pump(Engine& engine, bool& quit) {
         case WindowEvent::Kind::FocusLost:
             input.pushCancel();
             break;
+        case WindowEvent::Kind::Key:
+            if (ev.down) input.pushKey(ev.key);
+            break;
         case WindowEvent::Kind::Resized:
             engine.device().screenWidth = ev.size.x;
             engine.device().screenHeight = ev.size.y;

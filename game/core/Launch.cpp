@@ -25,6 +25,7 @@
 #include "game/progression/GuideMgr.h"
 #include "game/progression/OfflineMgr.h"
 #include "game/scene/FactoryViewMgr.h"
+#include "game/ui/WindowMgr.h"
 
 #ifndef STRATA_VERSION
 #define STRATA_VERSION "dev"
@@ -80,6 +81,8 @@ void Launch::InitView() {
 }
 
 void Launch::onFrame(float) {
+    // The desktop's Escape closes the window on top, as its close button would.
+    if (engine::Engine::current().input().keyPressed("Escape")) WindowMgr::Instance().CloseTopClosable();
     TimeMgr::Instance().Update();
     if (BattleMgr::Instance().state != BattleState::Game) return;
     FarmMgr::Instance().Update();

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -59,6 +60,36 @@ void WindowMgr::CloseWindow(const std::string& winName) {
 
 bool WindowMgr::IsOpen(const std::string& windowName) const {
     return std::find(openNow.begin(), openNow.end(), windowName) != openNow.end();
+}
+
+namespace {
+engine::SceneObject* shownCloseButton(engine::SceneObject* o) {
+    if (!o || !o->treeActive()) return nullptr;
+    if (o->name() == "btnClose" && o->get<engine::ui::Button>()) return o;
+    for (size_t i = 0; i < o->childCount(); ++i)
+        if (auto* f = shownCloseButton(o->child(i))) return f;
+    return nullptr;
+}
+}  // namespace
+
+bool WindowMgr::CloseTopClosable() {
+    for (auto it = openNow.rbegin(); it != openNow.rend(); ++it) {
+        auto found = allList.find(*it);
+        BaseWindow* win = found == allList.end() ? nullptr : found->second.get();
+        if (!win || !win->hasOpen) continue;
+        if (auto* btn = shownCloseButton(win->object())) {
+            auto* button = btn->get<engine::ui::Button>();
+            if (button->clickable()) {
+                button->click();
+                return true;
+            }
+        }
+        if (win->emptyClose) {
+            CloseWindow(*it);
+            return true;
+        }
+    }
+    return false;
 }
 
 BaseWindow* WindowMgr::GetWindow(const std::string& name) {

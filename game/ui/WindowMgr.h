@@ -60,6 +60,9 @@ public:
     // Closes every open window of the group (each with its own close animation).
     void CloseGroupWindow(int group);
     bool IsOpen(const std::string& windowName) const;
+    // The desktop's Escape: presses the shown close button of the window opened last that has one, or closes
+    // a window that closes on a tap outside it. False when no open window can be closed that way.
+    bool CloseTopClosable();
     // A free or new dim mask, already placed behind the window.
     MaskItemView* GetMaskView(engine::Transform& winTR);
 
