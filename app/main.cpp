@@ -41,6 +41,7 @@ void usage() {
         "  --script FILE       run a scenario file (see README) and exit with its result\n"
         "  --fresh             start from an empty data dir (removes what it holds)\n"
         "  --seed N            seed of the game's random generator\n"
+        "  --api-level N       the simulated Android API level (default 30)\n"
         "  --verbose           print debug lines\n"
         "  --help, --version\n"
         "Scenario actions (call NAME ARGS):\n");
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     std::string script;
     bool fresh = false;
     uint64_t seed = 0;
+    int apiLevel = 30;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* what) -> std::string {
@@ -103,6 +105,10 @@ int main(int argc, char** argv) {
             auto n = engine::text::parseLong(value("a number"));
             if (!n) return std::fprintf(stderr, "strata: bad --seed\n"), 2;
             seed = static_cast<uint64_t>(*n);
+        } else if (a == "--api-level") {
+            auto n = engine::text::parseInt(value("a number"));
+            if (!n || *n < 1) return std::fprintf(stderr, "strata: bad --api-level\n"), 2;
+            apiLevel = *n;
         } else if (a == "--verbose") {
             engine::Log::instance().setConsoleLevel(engine::LogLevel::Debug);
         } else {
@@ -128,6 +134,7 @@ int main(int argc, char** argv) {
         opt.dataDir = dataDir;
         opt.wallClock = std::make_unique<engine::OffsetWallClock>(clockOffsetMs);
         opt.seed = seed;
+        opt.apiLevel = apiLevel;
         using D = game::GameApp::Options::Display;
         opt.display = offscreen ? D::Offscreen : (headless || !script.empty()) ? D::None : D::Window;
         return std::make_unique<game::GameApp>(std::move(opt));

@@ -22,7 +22,7 @@ public:
 
     int screenWidth = 1080;
     int screenHeight = 1920;
-    int apiLevel = 33;
+    int apiLevel = 30;  // the simulated Android API level (a setting)
     std::string platform = "Android";
 
     // Haptics: the light-impact preset, counted.

@@ -22,6 +22,7 @@ GameApp::GameApp(Options options) {
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     engine_ = std::make_unique<engine::Engine>(std::move(opt));
     if (!engine_->ok()) return;
+    engine_->device().apiLevel = options.apiLevel;
     if (options.display != Options::Display::None) {
         engine::platform::Display::Options d;
         d.offscreen = options.display == Options::Display::Offscreen;

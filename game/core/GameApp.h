@@ -19,6 +19,7 @@ public:
         std::string dataDir;  // empty: preferences in memory, no log file
         std::unique_ptr<engine::WallClock> wallClock;
         uint64_t seed = 0;  // 0: from the clock
+        int apiLevel = 30;  // the simulated Android API level
         // Where the frames go: nowhere (headless), a window, or an offscreen GL surface (screenshots in CI).
         enum class Display { None, Window, Offscreen } display = Display::None;
     };
