@@ -49,6 +49,9 @@ void DrawListPainter::paint(const ui::DrawList& list) {
             t.alignment = item.text.alignment;
             t.wrap = item.text.wrap;
             t.colour = item.text.color;
+            t.outline = item.text.outline;
+            t.outlineColour = item.text.outlineColor;
+            t.outlineWidth = item.text.outlineWidth;
             t.clip = clip;
             renderer_.drawText(t);
         }

@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -241,23 +242,33 @@ void GlRenderer::drawText(const TextCmd& t) {
     params.alignment = t.alignment;
     params.wrap = t.wrap;
     ui::TextLayoutResult laid = ui::layoutText(t.text, t.rect, params, *fonts_);
+    // The layout strips the same tags, so the lines' offsets index this plain text and its runs.
+    const std::vector<ui::ColourRun> runs = ui::parseColourTags(t.text).runs;
+    auto colourAt = [&](size_t offset) {
+        for (const ui::ColourRun& run : runs) {
+            if (offset < run.begin) break;
+            if (offset < run.end) return glm::vec4(glm::vec3(run.colour), run.colour.a * t.colour.a);
+        }
+        return t.colour;
+    };
+    struct Placed {
+        std::array<glm::vec2, 4> corners;
+        std::array<glm::vec2, 4> uvs;
+        int page;
+        glm::vec4 colour;
+    };
+    std::vector<Placed> placed;
     int px = std::max(1, static_cast<int>(std::lround(t.size)));
     for (const ui::TextLine& line : laid.lines) {
         float penX = line.origin.x;
         // Whole-pixel baseline keeps glyph texels on pixel centres.
         float baseY = std::round(line.origin.y);
         for (size_t i = 0; i < line.text.size();) {
+            size_t offset = line.start + i;
             char32_t cp = ui::decodeUtf8(line.text, i);
             int face = fonts_->faceFor(cp);
             const GlyphAtlas::Glyph& g = atlas_.glyph(*fonts_, face, cp, px);
             if (g.page >= 0) {
-                // The page texture may not exist yet; it is made just below, before the batch is drawn.
-                while (atlasTextures_.size() < atlas_.pages().size()) {
-                    const Image& img = atlas_.pages()[atlasTextures_.size()].image;
-                    atlasTextures_.push_back(makeTexture(img.width, img.height, img.pixels.data()));
-                    atlas_.pages()[atlasTextures_.size() - 1].dirty = false;
-                }
-                QuadCmd q;
                 float x0 = std::round(penX) + static_cast<float>(g.left);
                 float yTop = baseY + static_cast<float>(g.top);
                 float x1 = x0 + static_cast<float>(g.width), yBot = yTop - static_cast<float>(g.height);
@@ -265,21 +276,39 @@ void GlRenderer::drawText(const TextCmd& t) {
                 // Page row 0 is v = 0, and glyph rows run top first, so the glyph's top edge has the smaller v.
                 float u0 = static_cast<float>(g.x) / s, u1 = static_cast<float>(g.x + g.width) / s;
                 float vTop = static_cast<float>(g.y) / s, vBot = static_cast<float>(g.y + g.height) / s;
-                q.corners = {glm::vec2(x0, yBot), glm::vec2(x0, yTop), glm::vec2(x1, yTop), glm::vec2(x1, yBot)};
-                q.uvs = {glm::vec2(u0, vBot), glm::vec2(u0, vTop), glm::vec2(u1, vTop), glm::vec2(u1, vBot)};
-                q.colour = t.colour;
-                q.clip = t.clip;
-                setState(atlasTextures_[static_cast<size_t>(g.page)], q.clip);
-                float pm = 0.0f;
-                for (int k : {0, 1, 2, 0, 2, 3}) {
-                    const auto& p = q.corners[static_cast<size_t>(k)];
-                    const auto& uv = q.uvs[static_cast<size_t>(k)];
-                    batch_.push_back({p.x, p.y, uv.x, uv.y, q.colour.r, q.colour.g, q.colour.b, q.colour.a, pm});
-                }
+                placed.push_back({{glm::vec2(x0, yBot), glm::vec2(x0, yTop), glm::vec2(x1, yTop), glm::vec2(x1, yBot)},
+                                  {glm::vec2(u0, vBot), glm::vec2(u0, vTop), glm::vec2(u1, vTop), glm::vec2(u1, vBot)},
+                                  g.page,
+                                  colourAt(offset)});
             }
             penX += fonts_->advance(cp, t.size);
         }
     }
+    // Page textures may not exist yet; new pixels on existing pages are uploaded before the batch is drawn.
+    while (atlasTextures_.size() < atlas_.pages().size()) {
+        const Image& img = atlas_.pages()[atlasTextures_.size()].image;
+        atlasTextures_.push_back(makeTexture(img.width, img.height, img.pixels.data()));
+        atlas_.pages()[atlasTextures_.size() - 1].dirty = false;
+    }
+    auto emit = [&](const Placed& g, glm::vec2 shift, const glm::vec4& c) {
+        setState(atlasTextures_[static_cast<size_t>(g.page)], t.clip);
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            const auto& p = g.corners[static_cast<size_t>(k)];
+            const auto& uv = g.uvs[static_cast<size_t>(k)];
+            batch_.push_back({p.x + shift.x, p.y + shift.y, uv.x, uv.y, c.r, c.g, c.b, c.a, 0.0f});
+        }
+    };
+    // The whole outline goes under the whole fill, so a neighbour's rim never covers a glyph.
+    if (t.outline && t.outlineWidth > 0 && t.outlineColour.a > 0) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dy == 0) continue;
+                glm::vec2 shift(static_cast<float>(dx) * t.outlineWidth, static_cast<float>(dy) * t.outlineWidth);
+                for (const Placed& g : placed) emit(g, shift, t.outlineColour);
+            }
+        }
+    }
+    for (const Placed& g : placed) emit(g, {0.0f, 0.0f}, g.colour);
 }
 
 void GlRenderer::uploadDirtyPages() {

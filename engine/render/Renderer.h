@@ -44,7 +44,9 @@ struct QuadCmd {
 };
 
 // A text run laid out left to right in `rect`, breaking lines at "\n" and, when wrapping, at spaces to
-// fit the width. `font` 0 is the default fallback chain.
+// fit the width. `font` 0 is the default fallback chain. Colour tags ("<color=#RRGGBB[AA]>...</color>")
+// take no room and draw their stretch in their colour (alpha times `colour`'s). With `outline` the glyphs
+// are first drawn in `outlineColour`, shifted `outlineWidth` pixels each way, under the fill.
 struct TextCmd {
     std::string text;  // UTF-8
     int font = 0;
@@ -54,6 +56,9 @@ struct TextCmd {
     bool wrap = true;
     glm::vec4 colour{1.0f};
     ClipRect clip;
+    bool outline = false;
+    glm::vec4 outlineColour{0.0f, 0.0f, 0.0f, 192.0f / 255.0f};
+    float outlineWidth = 2.0f;
 };
 
 // The drawing backend. One frame: beginFrame, any number of draws (later draws on top), endFrame.

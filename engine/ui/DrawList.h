@@ -34,6 +34,9 @@ struct DrawText {
     bool wrap = true;
     Rect rect;
     glm::vec4 color{1.0f};
+    bool outline = false;
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 192.0f / 255.0f};  // alpha multiplied like `color`'s
+    float outlineWidth = 2.0f;                                  // screen pixels
     std::vector<TextLine> lines;
 };
 

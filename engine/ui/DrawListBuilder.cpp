@@ -168,6 +168,10 @@ DrawList EventSystem::buildDrawList() const {
                 item.text.wrap = txt->wrap;
                 item.text.rect = e.screen;
                 item.text.color = colour;
+                item.text.outline = txt->outline;
+                item.text.outlineColor = txt->outlineColor;
+                item.text.outlineColor.a *= e.alpha;
+                item.text.outlineWidth = txt->outlineWidth;
                 item.text.lines = layoutText(txt->text, e.screen, params, *metrics_).lines;
                 list.items.push_back(std::move(item));
             }

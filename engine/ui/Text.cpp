@@ -21,6 +21,9 @@ void Text::fields(FieldVisitor& v) {
     v.field("wrap", wrap);
     v.enumField("verticalOverflow", verticalOverflow, overflowFromName);
     v.field("lineSpacing", lineSpacing);
+    v.field("outline", outline);
+    v.field("outlineColor", outlineColor);
+    v.field("outlineWidth", outlineWidth);
 }
 
 }  // namespace engine::ui

@@ -22,6 +22,10 @@ public:
     bool wrap = true;
     TextOverflow verticalOverflow = TextOverflow::Overflow;
     float lineSpacing = 1.0f;
+    // A dark rim around the glyphs keeps the text readable over busy pictures. Width in screen pixels.
+    bool outline = false;
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 192.0f / 255.0f};
+    float outlineWidth = 2.0f;
 
     TextLayoutParams layoutParams(float scale) const {
         return {static_cast<float>(fontSize) * scale, alignment, wrap, verticalOverflow, lineSpacing};

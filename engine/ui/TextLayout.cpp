@@ -19,6 +19,73 @@ char32_t decodeUtf8(std::string_view s, size_t& i) {
 
 namespace {
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Reads "<color=#RRGGBB>" or "<color=#RRGGBBAA>" at `i`; returns its length, 0 when it is not one.
+size_t openTagAt(std::string_view s, size_t i, glm::vec4& colour) {
+    constexpr std::string_view kOpen = "<color=#";
+    if (s.substr(i, kOpen.size()) != kOpen) return 0;
+    size_t h = i + kOpen.size();
+    size_t close = s.find('>', h);
+    if (close == std::string_view::npos) return 0;
+    size_t digits = close - h;
+    if (digits != 6 && digits != 8) return 0;
+    float ch[4] = {1, 1, 1, 1};
+    for (size_t k = 0; k < digits / 2; ++k) {
+        int hi = hexDigit(s[h + 2 * k]), lo = hexDigit(s[h + 2 * k + 1]);
+        if (hi < 0 || lo < 0) return 0;
+        ch[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    colour = {ch[0], ch[1], ch[2], ch[3]};
+    return close + 1 - i;
+}
+
+}  // namespace
+
+RichText parseColourTags(std::string_view text) {
+    constexpr std::string_view kClose = "</color>";
+    RichText out;
+    if (text.find('<') == std::string_view::npos) {
+        out.plain = std::string(text);
+        return out;
+    }
+    out.plain.reserve(text.size());
+    std::vector<glm::vec4> open;
+    size_t runStart = 0;
+    // Ends the stretch coloured by the innermost open tag at the current end of the plain text.
+    auto cut = [&] {
+        if (!open.empty() && out.plain.size() > runStart) out.runs.push_back({runStart, out.plain.size(), open.back()});
+        runStart = out.plain.size();
+    };
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == '<') {
+            glm::vec4 c;
+            if (size_t n = openTagAt(text, i, c)) {
+                cut();
+                open.push_back(c);
+                i += n;
+                continue;
+            }
+            if (!open.empty() && text.substr(i, kClose.size()) == kClose) {
+                cut();
+                open.pop_back();
+                i += kClose.size();
+                continue;
+            }
+        }
+        out.plain.push_back(text[i++]);
+    }
+    cut();
+    return out;
+}
+
+namespace {
+
 struct Glyph {
     size_t begin, end;  // byte range
     char32_t cp;
@@ -64,10 +131,17 @@ void wrapParagraph(const std::vector<Glyph>& g, float maxWidth, bool wrap,
 
 }  // namespace
 
-TextLayoutResult layoutText(std::string_view text, const Rect& rect, const TextLayoutParams& p,
+TextLayoutResult layoutText(std::string_view tagged, const Rect& rect, const TextLayoutParams& p,
                             const FontMetrics& metrics) {
     TextLayoutResult res;
-    std::vector<std::pair<std::string, float>> lines;
+    const std::string plain = parseColourTags(tagged).plain;
+    const std::string_view text = plain;
+    struct Line {
+        std::string text;
+        float width;
+        size_t start;
+    };
+    std::vector<Line> lines;
     size_t pos = 0;
     float widest = 0;
     while (true) {
@@ -85,7 +159,7 @@ TextLayoutResult layoutText(std::string_view text, const Rect& rect, const TextL
         for (auto [a, z] : ranges) {
             size_t from = a < glyphs.size() ? glyphs[a].begin : para.size();
             size_t to = z > a ? glyphs[z - 1].end : from;
-            lines.emplace_back(std::string(para.substr(from, to - from)), widthOf(glyphs, a, z));
+            lines.push_back({std::string(para.substr(from, to - from)), widthOf(glyphs, a, z), pos + from});
         }
         if (nl == std::string_view::npos) break;
         pos = nl + 1;
@@ -102,10 +176,10 @@ TextLayoutResult layoutText(std::string_view text, const Rect& rect, const TextL
     float top = row == 0 ? rect.max.y : row == 1 ? rect.center().y + blockH * 0.5f : rect.min.y + blockH;
     float ascent = metrics.ascent(p.fontSize);
     for (size_t i = 0; i < lines.size(); ++i) {
-        float w = lines[i].second;
+        float w = lines[i].width;
         float x = col == 0 ? rect.min.x : col == 1 ? rect.center().x - w * 0.5f : rect.max.x - w;
         float baseline = top - lh * static_cast<float>(i) - ascent;
-        res.lines.push_back({std::move(lines[i].first), {x, baseline}, w});
+        res.lines.push_back({std::move(lines[i].text), {x, baseline}, w, lines[i].start});
     }
     return res;
 }

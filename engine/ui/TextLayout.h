@@ -25,6 +25,7 @@ struct TextLine {
     std::string text;     // UTF-8, without the break
     glm::vec2 origin{0};  // left end of the baseline
     float width = 0;
+    size_t start = 0;     // byte offset of `text` in the tag-free string (see parseColourTags)
 };
 
 struct TextLayoutResult {
@@ -40,9 +41,27 @@ struct TextLayoutParams {
     float lineSpacing = 1.0f;
 };
 
+// A coloured stretch of the tag-free string: bytes [begin, end) draw in `colour` instead of the text's own.
+struct ColourRun {
+    size_t begin = 0;
+    size_t end = 0;
+    glm::vec4 colour{1.0f};
+};
+
+struct RichText {
+    std::string plain;             // the text with its colour tags taken out
+    std::vector<ColourRun> runs;   // in order, not overlapping
+};
+
+// Takes the colour tags "<color=#RRGGBB>" / "<color=#RRGGBBAA>" ... "</color>" out of the text. Tags nest
+// (the innermost colour wins); an unclosed tag colours to the end. Anything else in angle brackets, and a
+// "</color>" with nothing open, stays literal text.
+RichText parseColourTags(std::string_view text);
+
 // Breaks UTF-8 text at "\n" and, when wrapping, at spaces to fit the rect's width (a word wider than the
 // rect breaks between characters), then places the lines in the rect by the alignment. Units are whatever
-// the rect and font size use (screen pixels in the draw list).
+// the rect and font size use (screen pixels in the draw list). Colour tags are taken out first, so they
+// take no room and the lines hold the plain text.
 TextLayoutResult layoutText(std::string_view text, const Rect& rect, const TextLayoutParams& params,
                             const FontMetrics& metrics);
 
