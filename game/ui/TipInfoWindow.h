@@ -7,6 +7,7 @@
 #include "game/core/SettingsMgr.h"
 #include "game/core/Util.h"
 #include "game/ui/BaseWindow.h"
+#include "game/ui/BaseWindowWrapper.h"
 #include "game/ui/WindowMgr.h"
 
 namespace game {
@@ -17,15 +18,8 @@ class TipInfo;
 // and the tip being shown. The tip is used up when its window closes. `Tip` is the tip type; it needs only
 // `Recycle()`. The tip is borrowed from the tip manager, which owns it.
 template <class T, class Tip = TipInfo>
-class TipInfoWindow : public BaseWindow {
+class TipInfoWindow : public BaseWindowWrapper<T> {
 public:
-    // The same creation and caching as BaseWindowWrapper<T>::Instance.
-    static T* Instance() {
-        if (auto* cached = instance_.get()) return cached;
-        T* win = WindowMgr::Instance().GetWindow<T>();
-        instance_ = win;
-        return win;
-    }
 
     engine::ui::Button* btnClose = nullptr;
     engine::ui::Button* btnOK = nullptr;
@@ -41,11 +35,11 @@ public:
 
 protected:
     void InitCtrl() override {
-        btnClose = Util::GetChildControl<engine::ui::Button>(object(), "Root/BG/btnClose");
-        btnOK = Util::GetChildControl<engine::ui::Button>(object(), "Root/BG/btnOK");
-        txtTitle = Util::GetChildControl<engine::ui::Text>(object(), "Root/BG/title");
-        txtBtn = Util::GetChildControl<engine::ui::Text>(object(), "Root/BG/btnOK/Text");
-        imgIcon = Util::GetChildControl<engine::ui::Image>(object(), "Root/BG/icon");
+        btnClose = Util::GetChildControl<engine::ui::Button>(this->object(), "Root/BG/btnClose");
+        btnOK = Util::GetChildControl<engine::ui::Button>(this->object(), "Root/BG/btnOK");
+        txtTitle = Util::GetChildControl<engine::ui::Text>(this->object(), "Root/BG/title");
+        txtBtn = Util::GetChildControl<engine::ui::Text>(this->object(), "Root/BG/btnOK/Text");
+        imgIcon = Util::GetChildControl<engine::ui::Image>(this->object(), "Root/BG/icon");
     }
     void InitMsg() override {
         if (btnClose) btnClose->addListener(this, kCloseListener, [this] { OnCloseClick(); });
@@ -66,7 +60,6 @@ protected:
 private:
     static constexpr int kCloseListener = 1;
     static constexpr int kOkListener = 2;
-    static inline engine::Ref<T> instance_;
 };
 
 }  // namespace game
