@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
+#include "tests/engine/render/OffscreenGl.h"
 
 using namespace engine::render;
 using engine::platform::Window;
@@ -28,27 +29,8 @@ bool near(std::array<std::uint8_t, 4> px, std::array<int, 4> want, int tol = 2) 
     return true;
 }
 
-// The offscreen window is made once for the suite: context creation is the slow part.
-class RenderGl : public ::testing::Test {
+class RenderGl : public testing_support::OffscreenGlTest<kW, kH> {
 protected:
-    static void SetUpTestSuite() {
-        WindowOptions o;
-        o.offscreen = true;
-        o.width = kW;
-        o.height = kH;
-        window_ = Window::create(o, &why_).release();
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
-    void SetUp() override {
-        if (!window_) GTEST_SKIP() << "no offscreen GL 3.3 core context from SDL: " << why_;
-        std::string err;
-        r = GlRenderer::create(FontStack::load({{FontStack::kLatinFont, 0}}), &err);
-        if (!r) GTEST_SKIP() << "GL renderer could not start: " << err;
-    }
-
     // Renders one frame with `draw` and reads it back.
     template <class F>
     Image frame(F&& draw) {
@@ -58,12 +40,7 @@ protected:
         return r->readPixels();
     }
 
-    static Window* window_;
-    static std::string why_;
-    std::unique_ptr<GlRenderer> r;
 };
-Window* RenderGl::window_ = nullptr;
-std::string RenderGl::why_;
 
 const std::array<int, 4> kClearPx{0, 0, 51, 255};
 

@@ -10,6 +10,7 @@
 #include "engine/render/DrawListPainter.h"
 #include "engine/render/FontStack.h"
 #include "engine/render/GlRenderer.h"
+#include "tests/engine/render/OffscreenGl.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/TextLayout.h"
 
@@ -57,24 +58,11 @@ Box boxOf(const Image& img, P pred) {
     return b;
 }
 
-class RenderTextGl : public ::testing::Test {
+class RenderTextGl : public testing_support::OffscreenGlTest<kW, kH> {
 protected:
-    static void SetUpTestSuite() {
-        WindowOptions o;
-        o.offscreen = true;
-        o.width = kW;
-        o.height = kH;
-        window_ = Window::create(o, &why_).release();
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << "no offscreen GL 3.3 core context from SDL: " << why_;
-        std::string err;
-        r = GlRenderer::create(FontStack::load({{FontStack::kLatinFont, 0}}), &err);
-        if (!r) GTEST_SKIP() << "GL renderer could not start: " << err;
+        OffscreenGlTest::SetUp();
+        if (IsSkipped()) return;
         if (r->fonts()->faceCount() == 0) GTEST_SKIP() << "DejaVu Sans Bold is not installed (fonts-dejavu-core)";
     }
 
@@ -94,12 +82,7 @@ protected:
         return r->readPixels();
     }
 
-    static Window* window_;
-    static std::string why_;
-    std::unique_ptr<GlRenderer> r;
 };
-Window* RenderTextGl::window_ = nullptr;
-std::string RenderTextGl::why_;
 
 }  // namespace
 
