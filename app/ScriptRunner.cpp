@@ -33,7 +33,8 @@ bool compareNumbers(double a, const std::string& op, double b) {
 }
 
 // A path from a root object ("UIRoot/...") or from any object by its name, such as a window
-// ("Win_MainWindow/Root/Bottom/btnCollect").
+// ("Win_MainWindow/Root/Bottom/btnCollect"). A segment "name[i]" is the i-th (from 0) of the same-named
+// siblings, for pooled copies such as the floors of a factory ("Floors/Floor_1(Clone)[1]/...").
 engine::SceneObject* findNamed(engine::SceneObject* o, std::string_view name) {
     if (o->name() == name) return o;
     for (size_t i = 0; i < o->childCount(); ++i)
@@ -41,13 +42,44 @@ engine::SceneObject* findNamed(engine::SceneObject* o, std::string_view name) {
     return nullptr;
 }
 
+// Splits "name[i]" into the name and the index (0 without a suffix); false for a malformed index.
+bool indexedSegment(std::string_view seg, std::string& name, int& index) {
+    index = 0;
+    name = std::string(seg);
+    if (seg.empty() || seg.back() != ']') return true;
+    size_t open = seg.rfind('[');
+    if (open == std::string_view::npos) return true;
+    auto n = engine::text::parseInt(seg.substr(open + 1, seg.size() - open - 2));
+    if (!n || *n < 0) return false;
+    name = std::string(seg.substr(0, open));
+    index = *n;
+    return true;
+}
+
+engine::SceneObject* walkPath(engine::SceneObject* from, std::string_view rest) {
+    while (from && !rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view seg = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        std::string name;
+        int index = 0;
+        if (!indexedSegment(seg, name, index)) return nullptr;
+        engine::SceneObject* next = nullptr;
+        for (size_t i = 0; i < from->childCount() && !next; ++i)
+            if (from->child(i)->name() == name && index-- == 0) next = from->child(i);
+        from = next;
+    }
+    return from;
+}
+
 engine::SceneObject* findByPath(engine::Scene& scene, const std::string& path) {
-    if (auto* o = scene.find(path)) return o;
+    if (path.find('[') == std::string::npos)
+        if (auto* o = scene.find(path)) return o;
     size_t slash = path.find('/');
     std::string first = path.substr(0, slash);
+    std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
     for (size_t i = 0; i < scene.rootCount(); ++i)
-        if (auto* start = findNamed(scene.root(i), first))
-            return slash == std::string::npos ? start : start->find(path.substr(slash + 1));
+        if (auto* start = findNamed(scene.root(i), first)) return walkPath(start, rest);
     return nullptr;
 }
 
@@ -198,6 +230,30 @@ bool ScriptRunner::step(const std::string& command, const std::vector<std::strin
             return error = "covered: the pointer hits " + (report.hit ? report.hitPath : std::string("nothing")), false;
         // The press and the release are delivered over the next frames.
         for (int i = 0; i < 3; ++i) app_->frame(frameStep_);
+        return true;
+    }
+    if (command == "drag") {
+        // drag X1 Y1 X2 Y2 [FRAMES]: the pointer goes down at the first point (screen pixels, origin bottom-left),
+        // moves to the second over the frames (10 by default) and goes up there.
+        std::vector<double> v;
+        for (size_t i = 0; i < args.size() && i < 5; ++i) {
+            auto d = engine::text::parseDouble(args[i]);
+            if (!d) return error = "expected X1 Y1 X2 Y2 [FRAMES]", false;
+            v.push_back(*d);
+        }
+        if (v.size() < 4) return error = "expected X1 Y1 X2 Y2 [FRAMES]", false;
+        int frames = v.size() > 4 ? static_cast<int>(v[4]) : 10;
+        if (frames < 1) return error = "expected at least one frame", false;
+        glm::vec2 a(v[0], v[1]), b(v[2], v[3]);
+        eng.input().pushPress(a);
+        app_->frame(frameStep_);
+        for (int i = 1; i <= frames; ++i) {
+            eng.input().pushMove(a + (b - a) * (static_cast<float>(i) / frames));
+            app_->frame(frameStep_);
+        }
+        eng.input().pushRelease(b);
+        app_->frame(frameStep_);
+        app_->frame(frameStep_);
         return true;
     }
     if (command == "key") {

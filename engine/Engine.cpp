@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/log/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/EventSystem.h"
 
@@ -24,11 +27,17 @@ Engine::Engine(Options options)
     g_current = this;
     scene_ = std::make_unique<Scene>();
     ui_ = std::make_unique<ui::EventSystem>(*scene_, input_);
+    physics_ = std::make_unique<physics::PhysicsWorld>();
+    sceneRenderer_ = std::make_unique<render::SceneRenderer>(*scene_);
+    animation_ = std::make_unique<AnimationSystem>();
 }
 
 Engine::~Engine() {
     ui_.reset();
-    scene_.reset();
+    scene_.reset();  // components unregister from the systems below while they still exist
+    animation_.reset();
+    sceneRenderer_.reset();
+    physics_.reset();
     if (prefs_) prefs_->commit();
     g_current = previous_;
 }
@@ -45,7 +54,9 @@ void Engine::frame(double rawDelta) {
         clock_.step(rawDelta);
         Log::instance().setFrame(clock_.frame());
         scene_->runFirstFrame();
-        ui_->dispatch();  // phase 6: interface pointer events
+        physics_->step(clock_.delta());  // phase 5
+        ui_->dispatch();  // phase 6: interface pointer events, then collider clicks
+        physics_->dispatchClicks(*scene_, input_, ui_->isPointerOverUI());
         scene_->runFrame(clock_.delta());
         size_t count = runners_.size();
         for (size_t i = 0; i < count && i < runners_.size(); ++i) {
@@ -53,7 +64,9 @@ void Engine::frame(double rawDelta) {
             if (r && r->activeAndEnabled()) Scene::guarded("routines", [r] { r->pump(); });
         }
         tweens_.advance(clock_.delta(), clock_.unscaledDelta());
+        animation_->advance(clock_.delta());  // phase 10
         scene_->runLateFrame(clock_.delta());
+        sceneRenderer_->updateVisibility();  // phase 12
         ui_->layout();  // phase 13: grids and scroll clamps
     }
     scene_->endOfFrame();

@@ -21,8 +21,15 @@
 namespace engine {
 
 class RoutineRunner;
+class AnimationSystem;
 namespace ui {
 class EventSystem;
+}
+namespace physics {
+class PhysicsWorld;
+}
+namespace render {
+class SceneRenderer;
 }
 
 // Holds every platform service for one run of the game. The game's static facades reach it through
@@ -63,9 +70,13 @@ public:
     input::Input& input() { return input_; }
     ui::EventSystem& ui() { return *ui_; }
     Tweens& tweens() { return tweens_; }
+    physics::PhysicsWorld& physics() { return *physics_; }
+    render::SceneRenderer& sceneRenderer() { return *sceneRenderer_; }
+    AnimationSystem& animation() { return *animation_; }
 
-    // One frame: clock, first-frame hooks, frame steps, routines, tweens, late steps, end of frame (frees destroyed
-    // objects, commits the preferences). Nothing advances while in the background.
+    // One frame: clock, first-frame hooks, physics, interface and collider clicks, frame steps, routines, tweens,
+    // animators and emitters, late steps, visibility, layout, end of frame (frees destroyed objects, commits the
+    // preferences). Nothing advances while in the background.
     void frame(double rawDelta);
     // Minimised or hidden: the phone's background. Leaving runs onFocus(false), onPause(true) and commits;
     // returning runs onPause(false), onFocus(true).
@@ -89,6 +100,9 @@ private:
     std::unique_ptr<Scene> scene_;
     input::Input input_;
     std::unique_ptr<ui::EventSystem> ui_;  // after the scene: it refers to it
+    std::unique_ptr<physics::PhysicsWorld> physics_;
+    std::unique_ptr<render::SceneRenderer> sceneRenderer_;
+    std::unique_ptr<AnimationSystem> animation_;
     std::vector<Ref<RoutineRunner>> runners_;
     Tweens tweens_;
     bool background_ = false;

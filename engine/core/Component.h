@@ -41,6 +41,13 @@ public:
     virtual void onPause(bool /*paused*/) {}
     virtual void onQuit() {}
 
+    // A renderer on this object became visible to some camera, or invisible to all (checked after the late steps).
+    virtual void onVisibilityChange(bool /*visible*/) {}
+    // The primary pointer went down and up over this object's collider, through a camera that sees its layer.
+    virtual void onColliderClick() {}
+    // An animation event of an animator on this object.
+    virtual void onAnimEvent(std::string_view /*function*/, std::string_view /*argument*/) {}
+
 private:
     friend class SceneObject;
     friend class Scene;

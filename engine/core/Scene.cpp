@@ -16,6 +16,20 @@ Scene::~Scene() {
     componentGraveyard_.clear();
 }
 
+namespace {
+// A hook call inside the exception boundary; the site text is only built when something escaped.
+template <class F>
+void guardedHook(Component* c, const char* hook, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        logError("[engine] exception in " + std::string(c->typeName()) + hook + ": " + e.what());
+    } catch (...) {
+        logError("[engine] exception in " + std::string(c->typeName()) + hook + ": unknown");
+    }
+}
+}  // namespace
+
 void Scene::guarded(std::string_view site, const std::function<void()>& fn) {
     try {
         fn();
@@ -65,16 +79,16 @@ void Scene::runHooks(const std::vector<Component*>& changes, bool) {
         if (obj->destroyed_) continue;
         if (obj->treeActive_ && !c->created_) {
             c->created_ = true;
-            guarded(std::string(c->typeName()) + ".onCreate", [c] { c->onCreate(); });
+            guardedHook(c, ".onCreate", [c] { c->onCreate(); });
             if (!r.get() || c->destroyed_ || obj->destroyed_) continue;
         }
         bool want = obj->treeActive_ && c->enabled_ && c->created_;
         if (want != c->hookEnabled_) {
             c->hookEnabled_ = want;
             if (want)
-                guarded(std::string(c->typeName()) + ".onEnable", [c] { c->onEnable(); });
+                guardedHook(c, ".onEnable", [c] { c->onEnable(); });
             else
-                guarded(std::string(c->typeName()) + ".onDisable", [c] { c->onDisable(); });
+                guardedHook(c, ".onDisable", [c] { c->onDisable(); });
         }
     }
 }
@@ -107,8 +121,8 @@ void Scene::destroy(SceneObject* obj) {
     auto owned = detach(obj);
     for (auto& t : tokens) t->alive = false;
     // Memory stays until the end of the frame, so raw pointers up the call stack remain valid.
-    for (auto* c : disabled) guarded(std::string(c->typeName()) + ".onDisable", [c] { c->onDisable(); });
-    for (auto* c : all) guarded(std::string(c->typeName()) + ".onDestroy", [c] { c->onDestroy(); });
+    for (auto* c : disabled) guardedHook(c, ".onDisable", [c] { c->onDisable(); });
+    for (auto* c : all) guardedHook(c, ".onDestroy", [c] { c->onDestroy(); });
     if (owned) graveyard_.push_back(std::move(owned));
     dirty_ = true;
 }
@@ -120,8 +134,8 @@ void Scene::destroy(Component* c) {
     bool wasCreated = c->created_;
     c->destroyed_ = true;
     c->aliveToken()->alive = false;
-    if (wasEnabled) guarded(std::string(c->typeName()) + ".onDisable", [c] { c->onDisable(); });
-    if (wasCreated) guarded(std::string(c->typeName()) + ".onDestroy", [c] { c->onDestroy(); });
+    if (wasEnabled) guardedHook(c, ".onDisable", [c] { c->onDisable(); });
+    if (wasCreated) guardedHook(c, ".onDestroy", [c] { c->onDestroy(); });
     auto& list = obj->components_;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == c) {
@@ -170,21 +184,21 @@ void Scene::runFirstFrame() {
     forEachLive([](Component* c) {
         if (c->started_) return;
         c->started_ = true;
-        guarded(std::string(c->typeName()) + ".onFirstFrame", [c] { c->onFirstFrame(); });
+        guardedHook(c, ".onFirstFrame", [c] { c->onFirstFrame(); });
     });
 }
 
 void Scene::runFrame(float dt) {
     forEachLive([dt](Component* c) {
         if (!c->started_) return;
-        guarded(std::string(c->typeName()) + ".onFrame", [c, dt] { c->onFrame(dt); });
+        guardedHook(c, ".onFrame", [c, dt] { c->onFrame(dt); });
     });
 }
 
 void Scene::runLateFrame(float dt) {
     forEachLive([dt](Component* c) {
         if (!c->started_) return;
-        guarded(std::string(c->typeName()) + ".onLateFrame", [c, dt] { c->onLateFrame(dt); });
+        guardedHook(c, ".onLateFrame", [c, dt] { c->onLateFrame(dt); });
     });
 }
 

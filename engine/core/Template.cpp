@@ -7,6 +7,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 
@@ -45,7 +46,15 @@ std::unique_ptr<Template::Node> readNode(const json& j) {
     n->name = j.value("name", std::string());
     n->tag = j.value("tag", std::string());
     n->active = j.value("active", true);
-    n->layer = j.value("layer", 0);
+    if (auto it = j.find("layer"); it != j.end()) {
+        if (it->is_string()) {
+            int l = layers::nameToLayer(it->get<std::string>());
+            if (l < 0) logWarning("[engine] template: unknown layer \"" + it->get<std::string>() + "\"");
+            n->layer = l < 0 ? 0 : l;
+        } else if (it->is_number_integer()) {
+            n->layer = it->get<int>();
+        }
+    }
     if (j.contains("position")) n->position = readVec3(j["position"], n->position);
     if (j.contains("euler")) n->euler = readVec3(j["euler"], n->euler);
     if (j.contains("scale")) n->scale = readVec3(j["scale"], n->scale);

@@ -62,9 +62,13 @@ void Transform::setLocalEuler(const glm::vec3& degrees) {
 }
 
 glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
-    m *= glm::mat4_cast(localRotation_);
-    m = glm::scale(m, localScale_);
+    // translate * rotate * scale, written out: the columns of the rotation scaled, then the position.
+    glm::mat3 r = glm::mat3_cast(localRotation_);
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(r[0] * localScale_.x, 0.0f);
+    m[1] = glm::vec4(r[1] * localScale_.y, 0.0f);
+    m[2] = glm::vec4(r[2] * localScale_.z, 0.0f);
+    m[3] = glm::vec4(localPosition_, 1.0f);
     return m;
 }
 

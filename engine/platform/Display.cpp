@@ -9,12 +9,13 @@
 #include "engine/render/FontStack.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Image.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine::platform {
 
 namespace {
-// The background behind the interface until the 3D scene draws there: the deep navy of the panels.
+// The frame's background where no camera draws: the deep navy of the panels.
 constexpr float kClear[4] = {0.118f, 0.165f, 0.267f, 1.0f};
 
 std::string findSprite(const std::string& root, const std::string& name) {
@@ -97,6 +98,10 @@ void Display::pump(Engine& engine, bool& quit) {
 void Display::present(Engine& engine) {
     glm::ivec2 size = window_->drawableSize();
     renderer_->beginFrame(size.x, size.y, glm::vec4(kClear[0], kClear[1], kClear[2], kClear[3]));
+    // The scene first (each camera clears its own viewport), then its floating texts, then the interface on top.
+    const render::SceneDrawList& scene = engine.sceneRenderer().build();
+    for (const render::CameraPass& pass : scene.passes) renderer_->drawPass(pass);
+    for (const render::TextCmd& text : scene.texts) renderer_->drawText(text);
     painter_->paint(engine.ui().buildDrawList());
     renderer_->endFrame();
     window_->swap();

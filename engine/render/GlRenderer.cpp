@@ -7,7 +7,11 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/log/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SceneRenderer.h"
 
 namespace engine::render {
 
@@ -47,6 +51,89 @@ void main() {
 }
 )";
 
+// The 3D surfaces. Normals are per face (the meshes repeat vertices per face); a face seen from behind is lit
+// as its front, so open shapes (planes, quads) and mirrored transforms shade right without relying on winding.
+const char* kSceneVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec4 vColour;
+out vec2 vUv;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vLocal = aPos;
+    vColour = aColour;
+    vUv = aUv;
+    gl_Position = uViewProj * w;
+}
+)";
+
+// uMode: 0 lit, 1 unlit, 2 transparent (lit, blended), 3 dissolve (lit, fragments past the cutoff dropped).
+const char* kSceneFragmentShader = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec4 vColour;
+in vec2 vUv;
+uniform int uMode;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform float uLightOn;
+uniform vec3 uAmbient;
+uniform float uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform vec3 uCameraPos;
+uniform float uDissolve;
+uniform float uRound;
+out vec4 fragColour;
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+void main() {
+    vec4 base = uColor * vColour;
+    if (uRound > 0.5) {
+        base.a *= 1.0 - smoothstep(0.55, 1.0, length(vUv * 2.0 - 1.0));
+        if (base.a <= 0.0) discard;
+    }
+    vec3 c = base.rgb;
+    if (uMode == 3) {
+        // Blocky noise fixed to the object, so the eaten cells stay put while it moves.
+        float n = hash(floor(vLocal * 10.0));
+        if (n >= uDissolve) discard;
+        if (uDissolve < 1.0 && n > uDissolve - 0.08) c = mix(c, vec3(1.0, 0.55, 0.15), 0.7);
+    }
+    if (uMode != 1) {
+        float len = length(vNormal);
+        vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+        if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
+        float lambert = max(dot(n, -normalize(uLightDir)), 0.0) * uLightOn;
+        c = c * (uAmbient + uLightColor * lambert);
+    }
+    c += uEmission.rgb;
+    if (uFog > 0.5) {
+        float d = length(uCameraPos - vWorld);
+        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+        c = mix(c, uFogColor, f);
+    }
+    float a = (uMode == 2 || uRound > 0.5) ? base.a : 1.0;
+    fragColour = vec4(c * a, a);  // the target holds premultiplied colour
+}
+)";
+
 unsigned compile(GLenum kind, const char* src, std::string& log) {
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &src, nullptr);
@@ -77,6 +164,43 @@ unsigned makeTexture(int w, int h, const void* pixels) {
 }
 
 bool sameClip(const ClipRect& a, const ClipRect& b) { return a.enabled == b.enabled && (!a.enabled || a.rect == b.rect); }
+
+unsigned linkProgram(const char* vsSrc, const char* fsSrc, std::string& log) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vsSrc, log);
+    if (!vs) {
+        log = "vertex shader: " + log;
+        return 0;
+    }
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fsSrc, log);
+    if (!fs) {
+        glDeleteShader(vs);
+        log = "fragment shader: " + log;
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[1024] = {};
+        glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+        log = std::string("shader link failed: ") + buf;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct SceneVertex {
+    float x, y, z, nx, ny, nz, u, v;
+};
+struct BillboardVertex {
+    float x, y, z, nx, ny, nz, u, v, r, g, b, a;
+};
 
 }  // namespace
 
@@ -130,11 +254,63 @@ bool GlRenderer::init(std::string* error) {
 
     const unsigned char white[4] = {255, 255, 255, 255};
     white_ = makeTexture(1, 1, white);
+    if (!initScene(error)) return false;
     if (glGetError() != GL_NO_ERROR) return fail("GL error while setting up the renderer");
     return true;
 }
 
+bool GlRenderer::initScene(std::string* error) {
+    std::string log;
+    sceneProgram_ = linkProgram(kSceneVertexShader, kSceneFragmentShader, log);
+    if (!sceneProgram_) {
+        if (error) *error = "3D " + log;
+        return false;
+    }
+    auto loc = [&](const char* name) { return glGetUniformLocation(sceneProgram_, name); };
+    su_.model = loc("uModel");
+    su_.viewProj = loc("uViewProj");
+    su_.normalMat = loc("uNormalMat");
+    su_.mode = loc("uMode");
+    su_.color = loc("uColor");
+    su_.emission = loc("uEmission");
+    su_.lightDir = loc("uLightDir");
+    su_.lightColor = loc("uLightColor");
+    su_.lightOn = loc("uLightOn");
+    su_.ambient = loc("uAmbient");
+    su_.fog = loc("uFog");
+    su_.fogColor = loc("uFogColor");
+    su_.fogRange = loc("uFogRange");
+    su_.cameraPos = loc("uCameraPos");
+    su_.dissolve = loc("uDissolve");
+    su_.round = loc("uRound");
+
+    glGenVertexArrays(1, &billboardVao_);
+    glGenBuffers(1, &billboardVbo_);
+    glBindVertexArray(billboardVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+    const GLsizei stride = sizeof(BillboardVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, nx)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, u)));
+    glBindVertexArray(0);
+    return true;
+}
+
 GlRenderer::~GlRenderer() {
+    for (auto& [mesh, g] : meshes_) {
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+        glDeleteVertexArrays(1, &g.vao);
+    }
+    if (billboardVbo_) glDeleteBuffers(1, &billboardVbo_);
+    if (billboardVao_) glDeleteVertexArrays(1, &billboardVao_);
+    if (sceneProgram_) glDeleteProgram(sceneProgram_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t);
     for (unsigned t : atlasTextures_) glDeleteTextures(1, &t);
     if (white_) glDeleteTextures(1, &white_);
@@ -154,6 +330,12 @@ void GlRenderer::ensureTarget(int w, int h) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+    // The 3D passes test depth; the interface never does.
+    if (!depth_) glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) logWarning("[engine] render target incomplete");
     targetW_ = w;
     targetH_ = h;
@@ -169,7 +351,9 @@ void GlRenderer::beginFrame(int width, int height, glm::vec4 clear) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);  // the target is premultiplied
-    glClear(GL_COLOR_BUFFER_BIT);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
@@ -309,6 +493,181 @@ void GlRenderer::drawText(const TextCmd& t) {
         }
     }
     for (const Placed& g : placed) emit(g, {0.0f, 0.0f}, g.colour);
+}
+
+const GlRenderer::GpuMesh* GlRenderer::gpuMesh(const Mesh* mesh) {
+    if (!mesh || mesh->positions.empty() || mesh->indices.empty()) return nullptr;
+    auto it = meshes_.find(mesh);
+    // A mesh is immutable while drawn; a changed size means the pointer now names another mesh.
+    if (it != meshes_.end() && it->second.vertexCount == mesh->positions.size() &&
+        it->second.indexCount == static_cast<int>(mesh->indices.size()))
+        return &it->second;
+    GpuMesh g = it != meshes_.end() ? it->second : GpuMesh{};
+    std::vector<SceneVertex> verts(mesh->positions.size());
+    for (size_t i = 0; i < verts.size(); ++i) {
+        const glm::vec3& p = mesh->positions[i];
+        glm::vec3 n = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
+        glm::vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0.0f);
+        verts[i] = {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y};
+    }
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(SceneVertex)), verts.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(SceneVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, nx)));
+    glDisableVertexAttribArray(2);  // the colour is the constant attribute value (white) for meshes
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, u)));
+    glBindVertexArray(0);
+    g.closed = mesh->closed;
+    g.indexCount = static_cast<int>(mesh->indices.size());
+    g.vertexCount = mesh->positions.size();
+    return &(meshes_[mesh] = g);
+}
+
+void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws) {
+    for (const MeshDraw& d : draws) {
+        const GpuMesh* g = gpuMesh(d.mesh);
+        if (!g) continue;
+        glm::mat3 m3(d.world);
+        float det = glm::determinant(m3);
+        // A flattened object (a zero scale) has no inverse; its own matrix still turns the normals its way.
+        glm::mat3 normalMat = std::fabs(det) > 1e-12f ? glm::transpose(glm::inverse(m3)) : m3;
+        // Solids skip their back faces (a transparent one would otherwise blend its far side over its near side).
+        // Outward faces wind clockwise on screen through the z-flipping projection; a mirroring transform turns
+        // that round.
+        if (g->closed) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(det < 0.0f ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        glUniformMatrix4fv(su_.model, 1, GL_FALSE, glm::value_ptr(d.world));
+        glUniformMatrix3fv(su_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+        glUniform1i(su_.mode, static_cast<int>(d.shader));
+        glUniform4fv(su_.color, 1, glm::value_ptr(d.color));
+        glUniform4fv(su_.emission, 1, glm::value_ptr(d.emission));
+        glUniform1f(su_.dissolve, d.dissolve);
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+    }
+}
+
+void GlRenderer::drawBillboards(const CameraPass& pass) {
+    if (pass.billboards.empty()) return;
+    // The camera's right and up in world space are the first two rows of the view rotation.
+    const glm::mat4& v = pass.view;
+    glm::vec3 right(v[0][0], v[1][0], v[2][0]), up(v[0][1], v[1][1], v[2][1]), back(-v[0][2], -v[1][2], -v[2][2]);
+    // Far ones first, so the blend of overlapping particles reads right without depth writes.
+    std::vector<size_t> order(pass.billboards.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto dist = [&](size_t i) {
+        glm::vec3 d = pass.billboards[i].position - pass.cameraPosition;
+        return glm::dot(d, d);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return dist(a) > dist(b); });
+    std::vector<BillboardVertex> verts;
+    verts.reserve(order.size() * 6);
+    for (size_t i : order) {
+        const Billboard& b = pass.billboards[i];
+        float h = b.size * 0.5f;
+        glm::vec3 corners[4] = {b.position - right * h - up * h, b.position - right * h + up * h,
+                                b.position + right * h + up * h, b.position + right * h - up * h};
+        const glm::vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            const glm::vec3& p = corners[k];
+            verts.push_back({p.x, p.y, p.z, back.x, back.y, back.z, uvs[k].x, uvs[k].y, b.color.r, b.color.g, b.color.b,
+                             b.color.a});
+        }
+    }
+    const glm::mat4 identity(1.0f);
+    const glm::mat3 identity3(1.0f);
+    const glm::vec4 white(1.0f), none(0.0f);
+    glUniformMatrix4fv(su_.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(su_.normalMat, 1, GL_FALSE, glm::value_ptr(identity3));
+    glUniform1i(su_.mode, static_cast<int>(Shader::Unlit));
+    glUniform4fv(su_.color, 1, glm::value_ptr(white));
+    glUniform4fv(su_.emission, 1, glm::value_ptr(none));
+    glUniform1f(su_.dissolve, 1.0f);
+    glUniform1f(su_.round, 1.0f);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(billboardVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(BillboardVertex)), verts.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    ++drawCalls_;
+    glUniform1f(su_.round, 0.0f);
+}
+
+void GlRenderer::drawPass(const CameraPass& pass) {
+    if (!inFrame_ || !sceneProgram_) return;
+    flush();  // what the interface drew so far stays under the scene
+    auto px = [](float f, int limit) { return std::clamp(static_cast<int>(std::lround(f)), 0, limit); };
+    int x0 = px(pass.viewport.x, frameW_), y0 = px(pass.viewport.y, frameH_);
+    int x1 = px(pass.viewport.x + pass.viewport.z, frameW_), y1 = px(pass.viewport.y + pass.viewport.w, frameH_);
+    if (x1 <= x0 || y1 <= y0) return;
+    // The projection maps the whole viewport rect; the scissor keeps the clear and the draws inside the screen.
+    glViewport(static_cast<int>(std::lround(pass.viewport.x)), static_cast<int>(std::lround(pass.viewport.y)),
+               std::max(1, static_cast<int>(std::lround(pass.viewport.z))), std::max(1, static_cast<int>(std::lround(pass.viewport.w))));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glDepthMask(GL_TRUE);
+    if (pass.clear == CameraPass::Clear::Color) {
+        const glm::vec4& c = pass.background;
+        glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (pass.clear == CameraPass::Clear::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    glUseProgram(sceneProgram_);
+    glm::mat4 viewProj = pass.projection * pass.view;
+    glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glm::vec3 dir = glm::length(pass.lightDirection) > 0.0f ? glm::normalize(pass.lightDirection) : glm::vec3(0, -1, 0);
+    glUniform3fv(su_.lightDir, 1, glm::value_ptr(dir));
+    glUniform3fv(su_.lightColor, 1, glm::value_ptr(pass.lightColor));
+    glUniform1f(su_.lightOn, pass.lightOn ? 1.0f : 0.0f);
+    glUniform3fv(su_.ambient, 1, glm::value_ptr(pass.ambient));
+    glUniform1f(su_.fog, pass.fog ? 1.0f : 0.0f);
+    glUniform3fv(su_.fogColor, 1, glm::value_ptr(pass.fogColor));
+    glUniform2f(su_.fogRange, pass.fogStart, pass.fogEnd);
+    glUniform3fv(su_.cameraPos, 1, glm::value_ptr(pass.cameraPosition));
+    glUniform1f(su_.round, 0.0f);
+    glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
+
+    glDisable(GL_BLEND);
+    drawMeshes(pass.opaque);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawMeshes(pass.transparent);
+    drawBillboards(pass);
+
+    // Back to the interface's state: no depth, no culling, the whole target, its program.
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, frameW_, frameH_);
+    glBindVertexArray(0);
+    glUseProgram(program_);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::uploadDirtyPages() {

@@ -11,11 +11,15 @@
 
 namespace engine::render {
 
+struct Mesh;
+struct MeshDraw;
+
 // OpenGL 3.3 core backend. Needs a current context (see platform/Window) for its whole life.
 // Draws go into an RGBA8 target of the frame's size; endFrame copies it to the default framebuffer,
 // and readPixels reads the target, so screenshots do not depend on the window's pixel format.
-// One shader, one batch: a batch breaks only when the texture or the clip rect changes. Blending is
-// premultiplied "over" throughout; straight-alpha quads are premultiplied in the shader.
+// The interface: one shader, one batch; a batch breaks only when the texture or the clip rect changes. Blending is
+// premultiplied "over" throughout; straight-alpha quads are premultiplied in the shader. The 3D passes have their
+// own program and a depth buffer, and leave the state as the interface expects it.
 class GlRenderer : public Renderer {
 public:
     // Null (with the reason in `error`) when the context is not 3.3 core capable or the shader fails.
@@ -25,6 +29,8 @@ public:
     void beginFrame(int width, int height, glm::vec4 clearColour) override;
     void drawQuad(const QuadCmd& quad) override;
     void drawText(const TextCmd& text) override;
+    // The 3D pass: its viewport is cleared as asked and drawn with depth; the interface drawn after it lies on top.
+    void drawPass(const CameraPass& pass) override;
     void endFrame() override;
     Image readPixels() override;
     TextureId uploadTexture(const Image& image) override;
@@ -41,6 +47,16 @@ private:
     };
     GlRenderer() = default;
     bool init(std::string* error);
+    bool initScene(std::string* error);
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        size_t vertexCount = 0;
+        bool closed = false;
+    };
+    const GpuMesh* gpuMesh(const Mesh* mesh);
+    void drawMeshes(const std::vector<MeshDraw>& draws);
+    void drawBillboards(const CameraPass& pass);
     void ensureTarget(int width, int height);
     void setState(unsigned glTexture, const ClipRect& clip);
     void flush();
@@ -53,7 +69,7 @@ private:
 
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     int uScreen_ = -1, uTexture_ = -1;
-    unsigned fbo_ = 0, colour_ = 0;
+    unsigned fbo_ = 0, colour_ = 0, depth_ = 0;
     int targetW_ = 0, targetH_ = 0;
     unsigned white_ = 0;
     std::unordered_map<TextureId, unsigned> textures_;
@@ -65,6 +81,16 @@ private:
     unsigned batchTexture_ = 0;
     ClipRect batchClip_;
     int drawCalls_ = 0, lastDrawCalls_ = 0;
+
+    // The 3D pass: one program for every surface kind, meshes cached by pointer, one stream buffer for particles.
+    unsigned sceneProgram_ = 0;
+    struct SceneUniforms {
+        int model = -1, viewProj = -1, normalMat = -1, mode = -1, color = -1, emission = -1, lightDir = -1,
+            lightColor = -1, lightOn = -1, ambient = -1, fog = -1, fogColor = -1, fogRange = -1, cameraPos = -1,
+            dissolve = -1, round = -1;
+    } su_;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    unsigned billboardVao_ = 0, billboardVbo_ = 0;
 };
 
 }  // namespace engine::render

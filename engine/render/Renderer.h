@@ -61,6 +61,8 @@ struct TextCmd {
     float outlineWidth = 2.0f;
 };
 
+struct CameraPass;  // SceneRenderer.h
+
 // The drawing backend. One frame: beginFrame, any number of draws (later draws on top), endFrame.
 // readPixels returns the last finished frame. Nothing here throws.
 class Renderer {
@@ -69,6 +71,8 @@ public:
     virtual void beginFrame(int width, int height, glm::vec4 clearColour) = 0;
     virtual void drawQuad(const QuadCmd& quad) = 0;
     virtual void drawText(const TextCmd& text) = 0;
+    // One camera's 3D pass, drawn with depth over what is drawn so far (backends without 3D ignore it).
+    virtual void drawPass(const CameraPass& /*pass*/) {}
     virtual void endFrame() = 0;
     // The frame's RGBA8 pixels, rows top first. Empty where the backend has no pixels.
     virtual Image readPixels() = 0;

@@ -6,8 +6,10 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Template.h"
 #include "engine/log/Log.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 
@@ -95,6 +97,40 @@ std::shared_ptr<const Template> Assets::loadTemplate(std::string_view path) {
     }
     templates_[key] = tpl;
     return tpl;
+}
+
+std::shared_ptr<render::Material> Assets::loadMaterial(std::string_view path) {
+    std::string key(path);
+    if (auto it = materials_.find(key); it != materials_.end()) return it->second;
+    std::string file = resolve(path, {".json"});
+    if (file.empty()) return nullptr;
+    std::string text;
+    if (!readFile(file, text)) return nullptr;
+    std::string error;
+    auto m = render::parseMaterial(text, lastSegment(path), &error);
+    if (!m) {
+        logError("[engine] material " + key + " unreadable: " + error);
+        return nullptr;
+    }
+    materials_[key] = m;
+    return m;
+}
+
+std::shared_ptr<const AnimController> Assets::loadAnimController(std::string_view path) {
+    std::string key(path);
+    if (auto it = controllers_.find(key); it != controllers_.end()) return it->second;
+    std::string file = resolve(path, {".json"});
+    if (file.empty()) return nullptr;
+    std::string text;
+    if (!readFile(file, text)) return nullptr;
+    std::string error;
+    auto c = parseAnimController(text, &error);
+    if (!c) {
+        logError("[engine] animator controller " + key + " unreadable: " + error);
+        return nullptr;
+    }
+    controllers_[key] = c;
+    return c;
 }
 
 std::shared_ptr<const Sprite> Assets::loadSprite(std::string_view path) {

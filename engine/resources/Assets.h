@@ -8,6 +8,10 @@
 namespace engine {
 
 class Template;
+struct AnimController;
+namespace render {
+struct Material;
+}
 
 struct TextAsset {
     std::string name;  // the last path segment
@@ -39,6 +43,10 @@ public:
     std::shared_ptr<const Template> loadTemplate(std::string_view path);
     std::shared_ptr<const Sprite> loadSprite(std::string_view path);
     std::shared_ptr<const AudioClip> loadClip(std::string_view path);
+    // "Materials/<name>": the one shared, mutable material of that path.
+    std::shared_ptr<render::Material> loadMaterial(std::string_view path);
+    // "Anim/<name>": an animator controller.
+    std::shared_ptr<const AnimController> loadAnimController(std::string_view path);
     // Drops cached entries that nothing else holds.
     void unloadUnused();
 
@@ -49,6 +57,8 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
     std::unordered_map<std::string, std::shared_ptr<const Sprite>> sprites_;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;
+    std::unordered_map<std::string, std::shared_ptr<render::Material>> materials_;
+    std::unordered_map<std::string, std::shared_ptr<const AnimController>> controllers_;
 };
 
 }  // namespace engine

@@ -18,6 +18,22 @@ bool isRootCanvas(const SceneObject* obj) {
 RectPlacement rootCanvas(const SceneObject* obj) {
     auto* c = obj->get<Canvas>();
     RectPlacement p;
+    if (c->worldSpace()) {
+        // The rect about the pivot at the object's origin, mapped to the screen through the main camera.
+        glm::vec2 size = c->size();
+        glm::vec2 pivot = obj->get<RectTransform>() ? obj->get<RectTransform>()->pivot : glm::vec2(0.5f);
+        p.local = Rect{-pivot * size, (glm::vec2(1.0f) - pivot) * size};
+        glm::vec2 origin{0.0f};
+        float k = 0.0f;
+        if (c->worldProjection(origin, k)) {
+            p.canvasScale = k;
+            p.offset = origin / k;
+        } else {
+            p.canvasScale = 0.0f;  // collapses to a point: nothing draws or hits
+        }
+        p.inCanvas = true;
+        return p;
+    }
     p.local = Rect{glm::vec2(0.0f), c->size()};
     p.canvasScale = c->scaleFactor();
     p.inCanvas = true;

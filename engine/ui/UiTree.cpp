@@ -53,9 +53,34 @@ void walk(SceneObject* obj, const Canvas* canvas, const State& parent, bool isRo
 }  // namespace
 
 std::vector<Canvas*> canvases(const Scene& scene) {
+    std::vector<Canvas*> found;
+    for (size_t i = 0; i < scene.rootCount(); ++i) findCanvases(scene.root(i), found);
+    // World panels first (farther ones first, so nearer ones draw and take hits on top), then screen canvases.
+    struct Entry {
+        Canvas* canvas;
+        bool world;
+        float depth;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(found.size());
+    for (auto* c : found) {
+        if (!c->worldSpace()) {
+            entries.push_back({c, false, 0.0f});
+            continue;
+        }
+        if (Canvas::root(c->object()) != c) continue;  // only a top-level canvas can be a world panel
+        glm::vec2 o;
+        float k = 0.0f, depth = 0.0f;
+        if (c->worldProjection(o, k, &depth)) entries.push_back({c, true, depth});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.world != b.world) return a.world;
+        if (a.world) return a.depth > b.depth;
+        return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    });
     std::vector<Canvas*> out;
-    for (size_t i = 0; i < scene.rootCount(); ++i) findCanvases(scene.root(i), out);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    out.reserve(entries.size());
+    for (auto& e : entries) out.push_back(e.canvas);
     return out;
 }
 

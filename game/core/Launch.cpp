@@ -24,6 +24,7 @@
 #include "game/progression/CEOMgr.h"
 #include "game/progression/GuideMgr.h"
 #include "game/progression/OfflineMgr.h"
+#include "game/scene/CameraViewMgr.h"
 #include "game/scene/FactoryViewMgr.h"
 #include "game/ui/WindowMgr.h"
 
@@ -77,6 +78,7 @@ void Launch::InitLogic() {
 void Launch::InitView() {
     // The factory view manager runs twice: before and after the farm scene (which comes with the farm).
     FactoryViewMgr::Instance().Init();
+    CameraViewMgr::Instance().Init();
     FactoryViewMgr::Instance().Init();
 }
 
@@ -93,7 +95,10 @@ void Launch::onFrame(float) {
     UpdateView();
 }
 
-void Launch::UpdateView() {}
+void Launch::UpdateView() {
+    FactoryViewMgr::Instance().Update();
+    CameraViewMgr::Instance().Update();
+}
 
 void Launch::onFocus(bool focus) {
     OfflineMgr::Instance().OnPause(!focus);

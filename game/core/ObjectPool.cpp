@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/log/Log.h"
+#include "engine/render/Material.h"
 #include "game/core/LocalAssetMgr.h"
 
 namespace game {
@@ -102,6 +103,28 @@ engine::SceneObject* ObjectPool::Recycle(engine::SceneObject* o, bool isResetPar
     if (isResetParent) o->setParent(poolTrans.get(), true);
     o->setActive(false);
     return o;
+}
+
+template <>
+std::shared_ptr<engine::render::Material> ObjectPool::GetObj<engine::render::Material>(std::string_view path,
+                                                                                      std::string_view prefabName) {
+    std::string key = std::string(prefabName) + std::string(kCloneSuffix);
+    auto& list = allPoolDic[key];
+    std::shared_ptr<engine::render::Material> asset;
+    if (!list.empty()) {
+        asset = std::static_pointer_cast<engine::render::Material>(list.front());
+        list.pop_front();
+    } else {
+        std::string full = std::string(path) + "/" + std::string(prefabName);
+        asset = engine::Engine::current().assets().loadMaterial(full);
+        if (!asset) {
+            engine::logError("Failed Load_Asset from " + full);
+            return nullptr;
+        }
+        list.push_back(asset);
+    }
+    asset->name = std::move(key);
+    return asset;
 }
 
 size_t ObjectPool::FreeCount(std::string_view cloneName) const {

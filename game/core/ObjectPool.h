@@ -16,6 +16,9 @@
 namespace engine {
 class Template;
 class Transform;
+namespace render {
+struct Material;
+}
 }  // namespace engine
 
 namespace game {
@@ -92,6 +95,13 @@ public:
     // Free objects filed under a clone name (dead entries included).
     size_t FreeCount(std::string_view cloneName) const;
 
+    // A shared asset "<path>/<prefabName>" handed out through the asset free list under "<prefabName>(Clone)":
+    // a free one is taken out of the list; otherwise the asset is loaded and also filed there, so the next
+    // request for that name gets this same asset. Null (after logging) when it cannot be loaded. Only
+    // materials are handed out this way.
+    template <class T>
+    std::shared_ptr<T> GetObj(std::string_view path, std::string_view prefabName);
+
 private:
     static engine::Transform* transformOf(const engine::Ref<engine::SceneObject>& o) {
         auto* p = o.get();
@@ -107,9 +117,14 @@ private:
 
     NameMap<std::deque<engine::Ref<engine::SceneObject>>> poolDic;
     NameMap<std::shared_ptr<const engine::Template>> GODic;
+    NameMap<std::deque<std::shared_ptr<void>>> allPoolDic;
     engine::Ref<engine::SceneObject> poolTrans;
     engine::Ref<engine::SceneObject> productRoot;
     engine::Ref<engine::SceneObject> effectRoot;
 };
+
+template <>
+std::shared_ptr<engine::render::Material> ObjectPool::GetObj<engine::render::Material>(std::string_view path,
+                                                                                      std::string_view prefabName);
 
 }  // namespace game

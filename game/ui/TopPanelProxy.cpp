@@ -15,6 +15,7 @@
 #include "game/factory_windows/NewDrillWindow.h"
 #include "game/raid/EnemyMgr.h"
 #include "game/raid/SoldierMgr.h"
+#include "game/scene/CameraViewMgr.h"
 #include "game/ui/WindowMgr.h"
 
 namespace game {
@@ -32,10 +33,8 @@ void setText(Text* text, const std::string& value) {
 
 void click() { SettingsMgr::Instance().PlaySound(SoundType::Click); }
 
-// What the raid, camera, guardian and farm managers will answer once they can; until then the answers that
-// keep their buttons and badges out of the way.
-bool cameraAwayFromBottom() { return true; }
-bool cameraAtRobbers() { return false; }
+// What the raid, guardian and farm managers will answer once they can; until then the answers that keep their
+// buttons and badges out of the way.
 bool raidHasTargetFactory() { return false; }
 bool robbersAnnounced() { return false; }
 std::string robbersTimeDes() { return {}; }
@@ -82,12 +81,15 @@ void TopPanelProxy::ShowBtn(bool show) { Util::SetExpandActive(itemGO_, show); }
 void TopPanelProxy::RefreshNewFloorTip() {
     if (EnemyMgr::Instance().fightState == EnemyFightState::Attack) return;
     auto& fm = FactoryMgr::Instance();
-    Util::SetExpandActive(objectOf(btnNewFloor), fm.IsLastFloorCanUnlock() && cameraAwayFromBottom() && !fm.InPortal);
+    // IsClosest is true while the camera is two floors or more above the lowest it may go.
+    Util::SetExpandActive(objectOf(btnNewFloor),
+                          fm.IsLastFloorCanUnlock() && CameraViewMgr::Instance().IsClosest && !fm.InPortal);
 }
 
 void TopPanelProxy::RefreshBtnShowEnemy() {
     Util::SetExpandActive(objectOf(btnShowEnemey),
-                          EnemyMgr::Instance().fightState == EnemyFightState::WaitAttack && !cameraAtRobbers());
+                          EnemyMgr::Instance().fightState == EnemyFightState::WaitAttack &&
+                              !CameraViewMgr::Instance().IsNearEnmeyPos());
 }
 
 void TopPanelProxy::RefreshEnemy() {

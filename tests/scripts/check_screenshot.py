@@ -2,7 +2,10 @@
 """Checks a screenshot the way a person would notice a broken screen: each named region must be drawn
 (a fair share of its pixels differ from the plain background), not left as background.
 
-usage: check_screenshot.py FILE NAME:X0,Y0,X1,Y1 ...   (fractions of the width and height, origin top-left)
+usage: check_screenshot.py FILE [--against OTHER] NAME:X0,Y0,X1,Y1 ...
+       (fractions of the width and height, origin top-left)
+With --against, "drawn" means changed from the same pixels of OTHER (a picture of the same view taken before
+something appeared there) instead of differing from the plain background.
 """
 import struct
 import sys
@@ -52,7 +55,7 @@ def read_png(path):
     return width, height, bpp, rows
 
 
-def drawn_share(img, box):
+def drawn_share(img, box, other=None):
     width, height, bpp, rows = img
     x0, y0, x1, y1 = int(box[0] * width), int(box[1] * height), int(box[2] * width), int(box[3] * height)
     total = differ = 0
@@ -60,8 +63,13 @@ def drawn_share(img, box):
         row = rows[min(y, height - 1)]
         for x in range(x0, max(x0 + 1, x1)):
             px = row[min(x, width - 1) * bpp:min(x, width - 1) * bpp + 3]
+            ref = BACKGROUND
+            if other is not None:
+                orow = other[3][min(y, other[1] - 1)]
+                ox = min(x, other[0] - 1) * other[2]
+                ref = orow[ox:ox + 3]
             total += 1
-            if max(abs(px[i] - BACKGROUND[i]) for i in range(3)) > 24:
+            if max(abs(px[i] - ref[i]) for i in range(3)) > 24:
                 differ += 1
     return differ / total if total else 0.0
 
@@ -71,11 +79,16 @@ def main():
         print(__doc__)
         return 2
     img = read_png(sys.argv[1])
+    args = sys.argv[2:]
+    other = None
+    if len(args) >= 2 and args[0] == "--against":
+        other = read_png(args[1])
+        args = args[2:]
     failed = 0
-    for spec in sys.argv[2:]:
+    for spec in args:
         name, coords = spec.split(":")
         box = [float(v) for v in coords.split(",")]
-        share = drawn_share(img, box)
+        share = drawn_share(img, box, other)
         ok = share >= 0.2
         print(f"{name}: {share:.0%} drawn {'ok' if ok else 'BROKEN (looks like background)'}")
         failed += not ok

@@ -20,6 +20,7 @@
 #include "game/economy/FactoryMgr.h"
 #include "game/progression/GuideMgr.h"
 #include "game/raid/EnemyMgr.h"
+#include "game/scene/CameraViewMgr.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/WindowMgr.h"
 
@@ -229,6 +230,28 @@ TEST_F(MainWindowTest, RaidAttackHidesTheWorldButtonsUntilItEnds) {
     Send::SendMsg(SendType::EnemyFightStateChange, MakeArgs(EnemyFightState::None));
     EXPECT_TRUE(shown(bottom->btnNext));
     EXPECT_TRUE(top->timePanelGO->selfActive());
+}
+
+TEST_F(MainWindowTest, NewFloorHintShowsOnlyWithRoomBelowTheCamera) {
+    firstFloor();
+    CurrencyMgr::Instance().AddCoin(1e9);
+    frames(2);
+    auto& camera = CameraViewMgr::Instance();
+    ASSERT_TRUE(FactoryMgr::Instance().IsLastFloorCanUnlock());
+    ASSERT_TRUE(camera.IsClosest) << "one built floor leaves two floors of room below the start-up view";
+    EXPECT_TRUE(shown(top->btnNewFloor));
+
+    // The hint takes the camera down to the lowest floor, where it is no longer needed.
+    tap(top->btnNewFloor);
+    EXPECT_EQ(camera.targetPos.y, camera.miniPosY);
+    EXPECT_FALSE(camera.IsClosest);
+    EXPECT_FALSE(shown(top->btnNewFloor));
+
+    // Back at the top of the stack it returns.
+    Send::SendMsg(SendType::FactoryChange);
+    frames(2);
+    EXPECT_TRUE(camera.IsClosest);
+    EXPECT_TRUE(shown(top->btnNewFloor));
 }
 
 TEST_F(MainWindowTest, FeatureButtonsOpenTheirWindowsAndTheFarmHidesTheDisplay) {

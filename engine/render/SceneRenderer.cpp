@@ -1,0 +1,299 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <unordered_map>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine::render {
+
+namespace {
+
+template <class T>
+void eraseValue(std::vector<T*>& v, T* p) {
+    v.erase(std::remove(v.begin(), v.end(), p), v.end());
+}
+
+CameraPass::Clear clearOf(const std::string& name) {
+    if (name == "Depth") return CameraPass::Clear::Depth;
+    if (name == "None") return CameraPass::Clear::None;
+    return CameraPass::Clear::Color;
+}
+
+// Tells every enabled component of `obj` about the change. The list is copied first and each entry re-checked:
+// a handler may destroy components, the object, or other renderers.
+void notifyVisibility(SceneObject* obj, bool visible) {
+    std::vector<Ref<Component>> comps;
+    comps.reserve(obj->componentCount());
+    for (size_t i = 0; i < obj->componentCount(); ++i) comps.emplace_back(obj->component(i));
+    for (const Ref<Component>& ref : comps) {
+        Component* c = ref.get();
+        if (!c || !c->enabled()) continue;
+        Scene::guarded(std::string(c->typeName()) + ".onVisibilityChange", [c, visible] { c->onVisibilityChange(visible); });
+    }
+}
+
+size_t codePoints(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char ch : s)
+        if ((ch & 0xC0u) != 0x80u) ++n;
+    return n;
+}
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+    explicit Impl(Scene& s) : scene(s) {}
+    Scene& scene;
+    // Enabled renderers; `index` finds one in `renderers` for a swap-remove.
+    std::vector<MeshRenderer*> renderers;
+    std::unordered_map<MeshRenderer*, size_t> index;
+    // Renderers removed while visible: they turn invisible at the next visibility phase.
+    std::vector<Ref<MeshRenderer>> leaving;
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<WorldText*> texts;
+    std::set<std::string, std::less<>> warned;
+    SceneDrawList list;
+    unsigned stamp = 0;
+
+    // One walk of the active tree computes every world matrix once, top down, instead of once per renderer up
+    // its parent chain; each enabled renderer keeps its matrix and bounds with this walk's stamp.
+    void refresh() {
+        ++stamp;
+        for (size_t i = 0; i < scene.rootCount(); ++i) walk(scene.root(i), glm::mat4(1.0f));
+    }
+    void walk(SceneObject* obj, const glm::mat4& parentWorld) {
+        if (!obj || !obj->treeActive() || obj->destroyed()) return;
+        glm::mat4 world = parentWorld * obj->transform().localMatrix();
+        for (size_t i = 0; i < obj->componentCount(); ++i) {
+            auto* r = dynamic_cast<MeshRenderer*>(obj->component(i));
+            if (!r || !r->registered_ || !r->enabled() || !r->isAlive()) continue;
+            r->world_ = world;
+            const Mesh* mesh = r->meshData();
+            r->bounds_ = mesh ? mesh->bounds.transformed(world) : Bounds{glm::vec3(world[3]), glm::vec3(world[3])};
+            r->stamp_ = stamp;
+        }
+        for (size_t i = 0; i < obj->childCount(); ++i) walk(obj->child(i), world);
+    }
+
+    void leave() {
+        // A handler may disable more renderers; those are settled in the same phase.
+        for (int round = 0; round < 8 && !leaving.empty(); ++round) {
+            std::vector<Ref<MeshRenderer>> batch;
+            batch.swap(leaving);
+            for (const Ref<MeshRenderer>& ref : batch) {
+                MeshRenderer* r = ref.get();
+                if (!r || r->registered_ || !r->visible_) continue;
+                r->visible_ = false;
+                notifyVisibility(r->object(), false);
+            }
+        }
+    }
+};
+
+SceneRenderer::SceneRenderer(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::add(MeshRenderer* r) {
+    if (!r || impl_->index.count(r)) return;
+    impl_->index[r] = impl_->renderers.size();
+    impl_->renderers.push_back(r);
+}
+
+void SceneRenderer::remove(MeshRenderer* r) {
+    auto it = impl_->index.find(r);
+    if (it == impl_->index.end()) return;
+    size_t i = it->second;
+    impl_->index.erase(it);
+    MeshRenderer* last = impl_->renderers.back();
+    impl_->renderers[i] = last;
+    impl_->renderers.pop_back();
+    if (last != r) impl_->index[last] = i;
+    if (r->visible_) impl_->leaving.emplace_back(r);
+}
+
+void SceneRenderer::addCamera(Camera* c) {
+    if (c && std::find(impl_->cameras.begin(), impl_->cameras.end(), c) == impl_->cameras.end()) impl_->cameras.push_back(c);
+}
+void SceneRenderer::removeCamera(Camera* c) { eraseValue(impl_->cameras, c); }
+void SceneRenderer::addLight(Light* l) {
+    if (l && std::find(impl_->lights.begin(), impl_->lights.end(), l) == impl_->lights.end()) impl_->lights.push_back(l);
+}
+void SceneRenderer::removeLight(Light* l) { eraseValue(impl_->lights, l); }
+void SceneRenderer::addText(WorldText* t) {
+    if (t && std::find(impl_->texts.begin(), impl_->texts.end(), t) == impl_->texts.end()) impl_->texts.push_back(t);
+}
+void SceneRenderer::removeText(WorldText* t) { eraseValue(impl_->texts, t); }
+
+const std::vector<Camera*>& SceneRenderer::cameras() const { return impl_->cameras; }
+
+std::vector<Camera*> SceneRenderer::activeCameras() const {
+    std::vector<Camera*> out;
+    for (Camera* c : impl_->cameras)
+        if (c->activeAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+Light* SceneRenderer::sceneLight() const {
+    Light* fallback = nullptr;
+    for (Light* l : impl_->lights) {
+        if (l->activeAndEnabled()) return l;
+        if (!fallback && l->isAlive() && l->object() && l->object()->treeActive()) fallback = l;
+    }
+    return fallback;
+}
+
+void SceneRenderer::warnOnce(const std::string& text) {
+    if (impl_->warned.insert(text).second) logWarning(text);
+}
+
+size_t SceneRenderer::rendererCount() const { return impl_->renderers.size(); }
+
+void SceneRenderer::updateVisibility() {
+    impl_->leave();
+    impl_->refresh();
+    struct Seer {
+        Ref<Camera> camera;
+        Camera::Frustum frustum;
+    };
+    std::vector<Seer> cams;
+    for (Camera* c : activeCameras()) cams.push_back({Ref<Camera>(c), c->frustum()});
+    std::vector<Ref<MeshRenderer>> snapshot(impl_->renderers.begin(), impl_->renderers.end());
+    for (const Ref<MeshRenderer>& ref : snapshot) {
+        MeshRenderer* r = ref.get();
+        if (!r || !r->registered_) continue;  // removed by an earlier handler: settled by leave()
+        bool visible = false;
+        if (r->stamp_ == impl_->stamp && r->activeAndEnabled()) {
+            int layer = r->object()->layer();
+            for (const Seer& seer : cams) {
+                Camera* c = seer.camera.get();
+                if (!c || !c->activeAndEnabled() || !c->seesLayer(layer)) continue;
+                if (Camera::inside(seer.frustum, r->bounds_)) {
+                    visible = true;
+                    break;
+                }
+            }
+        }
+        if (visible == r->visible_) continue;
+        r->visible_ = visible;
+        notifyVisibility(r->object(), visible);
+    }
+    impl_->leave();
+}
+
+const SceneDrawList& SceneRenderer::build() {
+    SceneDrawList& list = impl_->list;
+    list.passes.clear();
+    list.texts.clear();
+
+    std::vector<ParticleSystem*> emitters;
+    for (size_t i = 0; i < impl_->scene.rootCount(); ++i) {
+        SceneObject* root = impl_->scene.root(i);
+        if (root && root->treeActive()) root->getAllBelow<ParticleSystem>(emitters, false);
+    }
+
+    impl_->refresh();
+    Light* light = sceneLight();
+    for (Camera* cam : activeCameras()) {
+        CameraPass pass;
+        pass.view = cam->viewMatrix();
+        pass.projection = cam->projectionMatrix();
+        pass.viewport = cam->pixelViewport();
+        pass.clear = clearOf(cam->clear);
+        pass.background = cam->backgroundColor;
+        pass.cameraPosition = cam->transform().position();
+        if (light) {
+            pass.lightOn = light->activeAndEnabled();
+            pass.lightDirection = light->transform().forward();
+            pass.lightColor = glm::vec3(light->color) * light->intensity;
+            pass.ambient = glm::vec3(light->ambient);
+            pass.fog = light->fog;
+            pass.fogColor = glm::vec3(light->fogColor);
+            pass.fogStart = light->fogStart;
+            pass.fogEnd = light->fogEnd;
+        }
+
+        const Camera::Frustum frustum = cam->frustum();
+        std::vector<std::pair<float, MeshDraw>> transparent;
+        for (MeshRenderer* r : impl_->renderers) {
+            if (r->stamp_ != impl_->stamp || !cam->seesLayer(r->object()->layer())) continue;
+            const Mesh* mesh = r->meshData();
+            if (!mesh || mesh->indices.empty()) continue;
+            const glm::mat4& world = r->world_;
+            const Bounds& wb = r->bounds_;
+            if (!Camera::inside(frustum, wb)) continue;
+            const Material& m = *r->sharedMaterial();
+            MeshDraw d;
+            d.mesh = mesh;
+            d.world = world;
+            d.shader = m.shader;
+            d.color = m.color;
+            d.emission = m.emission;
+            d.dissolve = m.shader == Shader::Dissolve ? m.getFloat("_DissolveCutoff", 1.0f) : 1.0f;
+            if (m.shader == Shader::Transparent) {
+                glm::vec3 off = wb.center() - pass.cameraPosition;
+                transparent.emplace_back(glm::dot(off, off), d);
+            } else {
+                pass.opaque.push_back(d);
+            }
+        }
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        pass.transparent.reserve(transparent.size());
+        for (auto& [dist, d] : transparent) pass.transparent.push_back(d);
+
+        for (ParticleSystem* ps : emitters) {
+            if (!ps->activeAndEnabled() || !cam->seesLayer(ps->object()->layer())) continue;
+            for (const ParticleSystem::Particle& p : ps->particles()) {
+                if (p.size <= 0.0f || p.color.a <= 0.0f) continue;
+                pass.billboards.push_back({ps->worldPosition(p), p.size, p.color});
+            }
+        }
+        list.passes.push_back(std::move(pass));
+    }
+
+    // World texts face the screen at the size the main camera sees them.
+    if (Camera* main = Camera::main()) {
+        glm::vec4 vp = main->pixelViewport();
+        ClipRect clip;
+        clip.enabled = true;
+        clip.rect = {{vp.x, vp.y}, {vp.x + vp.z, vp.y + vp.w}};
+        float tanHalf = std::tan(glm::radians(std::clamp(main->fieldOfView, 0.01f, 179.0f)) * 0.5f);
+        for (WorldText* t : impl_->texts) {
+            if (!t->activeAndEnabled() || t->text.empty() || !main->seesLayer(t->object()->layer())) continue;
+            glm::vec3 s = main->worldToScreen(t->transform().position());
+            if (s.z < main->nearClip || s.z > main->farClip) continue;
+            float worldHeight = t->size * std::fabs(t->transform().lossyScale().y);
+            float viewHeight = main->orthographic ? 2.0f * main->orthographicSize : 2.0f * tanHalf * s.z;
+            if (viewHeight <= 0.0f) continue;
+            float px = worldHeight / viewHeight * vp.w;
+            if (px < 1.0f) continue;
+            TextCmd cmd;
+            cmd.text = t->text;
+            cmd.size = px;
+            float halfW = px * (static_cast<float>(codePoints(t->text)) + 2.0f) * 0.5f;
+            cmd.rect = {{s.x - halfW, s.y - px}, {s.x + halfW, s.y + px}};
+            cmd.alignment = ui::TextAlignment::MiddleCenter;
+            cmd.wrap = false;
+            cmd.colour = t->color;
+            cmd.clip = clip;
+            cmd.outline = t->outline;
+            cmd.outlineColour = t->outlineColor;
+            cmd.outlineWidth = std::clamp(px * 0.06f, 1.0f, 3.0f);
+            list.texts.push_back(std::move(cmd));
+        }
+    }
+    return list;
+}
+
+}  // namespace engine::render

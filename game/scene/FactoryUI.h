@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+class SceneObject;
+class Transform;
+namespace ui {
+class Button;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+namespace game {
+
+class FactoryInfo;
+class FactoryView;
+class FloorCardInfo;
+class FloorInfo;
+
+// The in-world panel at the slot of the next floor to buy: its price, or the building permit's price and then
+// the permit's countdown with its two skips (a rewarded ad or diamonds). It keeps no state of its own beyond
+// references; buying and skipping go to the floor logic.
+class FactoryUI {
+public:
+    // Where the panel sits for the floor at position 1; only y changes.
+    static constexpr float kPanelX = 0.14f;
+    static constexpr float kPanelTopY = 7.28f;
+    static constexpr float kPanelZ = -11.14f;
+
+    // Finds the panel's parts, hooks its four buttons and writes the pending label.
+    explicit FactoryUI(engine::SceneObject* itemGO);
+    ~FactoryUI();
+    FactoryUI(const FactoryUI&) = delete;
+    FactoryUI& operator=(const FactoryUI&) = delete;
+
+    // Binds the view and its factory, shows the panel and redraws it.
+    void SetData(FactoryView* factoryView);
+    // Offers the factory's first floor that is not built yet, at that floor's slot; hidden when all are built.
+    void RefreshUI();
+    // The permit part: its price, or the countdown while the permit is pending.
+    void RefreshUnlock();
+    void ClearData();
+
+    // The local y of the panel for the floor at position k (1..10) of its factory.
+    static float PanelY(int k);
+    // "h:mm:ss" with the whole hours of `seconds` (days folded in).
+    static std::string CountdownText(double seconds);
+
+    engine::SceneObject* ItemGO() const { return itemGO.get(); }
+    engine::Transform* Trans() const;
+    FactoryView* GetFactoryView() const { return factoryView; }
+    FactoryInfo* GetFactoryInfo() const { return factoryInfo; }
+    FloorInfo* GetFloorInfo() const { return floorInfo; }
+
+    // What the floor-card window is handed when the price button offers a card first: the card and the step
+    // that builds the floor once a card is taken (true when the player watched an ad for a second pick).
+    FloorCardInfo* offeredCard = nullptr;
+    std::function<void(bool)> offeredCardCallBack;
+
+    // Panel parts.
+    engine::Ref<engine::SceneObject> Lock;
+    engine::Ref<engine::ui::Button> btnUnlock;
+    engine::Ref<engine::ui::Text> txtCost;
+    engine::Ref<engine::SceneObject> TimeLock;
+    engine::Ref<engine::SceneObject> BuildingPermit;
+    engine::Ref<engine::ui::Button> btnBuilding;
+    engine::Ref<engine::ui::Text> txtBuildingCost;
+    engine::Ref<engine::SceneObject> BuildingPermitPending;
+    engine::Ref<engine::ui::Text> txtTime;
+    engine::Ref<engine::ui::Button> btnAD;
+    engine::Ref<engine::ui::Button> btnSkip;
+    engine::Ref<engine::ui::Text> txtSkipCost;
+    engine::Ref<engine::ui::Text> TextEfficiency;
+    glm::vec3 offsetPos{kPanelX, 0.0f, kPanelZ};
+
+private:
+    void Unlock(bool isBuilding);
+    void TryShowFloorCar();
+    void Upgrade(bool adSelectCard);
+    void RefreshWaitCutDown();
+    void OnADClick();
+    void OnSkipClick();
+    // The offered floor can be acted on: a factory, an offered floor and a drill at rest.
+    bool CanAct() const;
+    void ShowPanel(bool show);
+
+    engine::Ref<engine::SceneObject> itemGO;
+    FactoryView* factoryView = nullptr;
+    FactoryInfo* factoryInfo = nullptr;
+    FloorInfo* floorInfo = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,2161 @@
+#!/usr/bin/env python3
+"""Builds the 3D object templates of the factory scene and the assets they use.
+
+Usage:
+    python3 tools/gen_prefabs.py           generate everything and write it under assets/
+    python3 tools/gen_prefabs.py --check   generate in memory; fail (exit 1) when a committed file
+                                           differs or is missing, or when a scene rule is broken
+    python3 tools/gen_prefabs.py --out DIR write into another assets folder
+
+What it writes (all paths under assets/):
+    Prefab/Env/MainRoot.json        camera rig and the sun
+    Prefab/Env/ProductPos.json      where each product model sits inside a window
+    Prefab/Factory/<MapName>.json   one shaft per map row, plus Factory/Transitions (the portal)
+    Prefab/Floor/<FloorName>.json   one chamber per world
+    Prefab/Product/<key>.json       every product model a floor, a shelf or a card can ask for
+    Prefab/Antique/Antique.json     the stone marker that rides on a product
+    Prefab/Particles/<name>.json    the scene effects this tool owns (see PARTICLE_NAMES)
+    Prefab/Num/<glyph>.json         the 3D glyphs of the gain pop-ups
+    Materials/<name>.json           shared materials
+    Anim/<name>.json                animator controllers
+
+Frame: x right, y up, z away from the camera (left-handed); Euler angles in degrees, applied
+z, then x, then y. The factory root sits at the origin; the camera looks along +z from z -13.05.
+Floors hang at (0.156, 7.39 - 0.447 i - (i > 4 ? 0.605 : 0), -10.014), so the chambers face the
+camera with their back walls on the plane z = -10.014 and their open fronts at z = -10.4.
+
+Everything is computed from the numbers in the "Layout" section and the tables in
+assets/refdata (map, floor, world, antique, units), so the output is the same on every run.
+
+Standard library only.
+"""
+import argparse
+import json
+import math
+import sys
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+ROOT = HERE.parent
+DEFAULT_ASSETS = ROOT / "assets"
+
+sys.dont_write_bytecode = True
+
+
+# =============================================================================
+# Layout (world units unless marked "local")
+# =============================================================================
+
+FLOOR_X, FLOOR_Z = 0.156, -10.014      # every floor's origin (the back wall plane)
+FLOOR_TOP_Y = 7.39                     # floor position 1
+FLOOR_HEIGHT = 0.447
+FLOOR_GAP = 0.605                      # extra drop below the fifth floor
+FLOOR_COUNT = 10
+
+CHAMBER_LEFT, CHAMBER_RIGHT = -0.76, 0.50   # floor-local x; the left side opens on the product line
+CHAMBER_HALF_H = FLOOR_HEIGHT / 2
+CHAMBER_DEPTH = 0.386                        # floor-local z from the back wall (0) to the open front
+BELT_TOP = -0.12                             # floor-local y of the belt surface
+PRODUCT_SIZE = 0.08
+PRODUCT_LANE_Z = -0.16                       # floor-local z of the products on the belt
+BELT_START_X, BELT_END_X = 0.33, -0.70       # products enter at the machine, leave towards the line
+GUARD_X, GUARD_HINT_Y = -0.48, 0.14          # the guard post stands at the front, left of the panel's middle
+
+SHAFT_FRONT_Z = -10.40                 # the cut face of the ground
+GROUND_Y = 7.96                        # surface top
+SURFACE_BOTTOM = FLOOR_TOP_Y + FLOOR_HEIGHT / 2   # the ground's underside meets floor 1's ceiling
+WORLD_BOTTOM = 1.0
+
+# Product line: shelves live in a frame rotated (180, 0, 0), so their local -y is world up; the
+# scale maps the 3300 local units of the chain onto the stack (local 3240 -> y 2.50, -60 -> y 8.31)
+# and the +-4.5 / +-1 drop offsets onto +-0.18 / -+0.04 world units.
+LINE_POS = (-0.83, 8.2, -10.1)
+LINE_EULER = (180.0, 0.0, 0.0)
+LINE_SCALE = (0.04, 0.00176, 0.04)
+LINE_SPAWN_Y, LINE_UP_LIMIT, LINE_BACK_LIMIT, LINE_DOWN_LIMIT = 3240.0, -60.0, -8.0, 375.0
+SHAFT_LEFT, SHAFT_RIGHT = -1.06, CHAMBER_LEFT + FLOOR_X   # the elevator well beside the floors
+
+# Collector cart (world): the drop rules treat y <= 8.1 as the ground and stop a drop's sideways
+# motion outside x (-0.6, 0.8), z (-9, -7.4), so the bed sits above 8.1 and the walls stand inside
+# those bounds.
+DROP_BOUNDS = (-0.6, 0.8, -9.0, -7.4)
+DROP_GROUND_Y = 8.1
+DROP_GONE_Y = 7.3
+CART_POS = (0.15, GROUND_Y, -8.2)
+CART_INNER = (-0.25, 0.55, -8.6, -7.8)      # inner faces of the walls
+CART_BED_TOP = 8.17
+CART_WALL_TOP = 8.33
+
+# The carrier rides this path (world points) for 4 s from the shelf hand-off to above the cart.
+CARRIER_PATH = [(-0.83, 8.30560, -9.78), (-0.79, 8.46, -9.42), (-0.55, 8.56, -8.9), (-0.15, 8.55, -8.2)]
+DROP_FORCE_X = (0.45 * 80, 1.3 * 80)   # the push a drop gets off the carrier's end (one 0.02 s step)
+FIXED_STEP = 0.02
+
+# Drill rig: the code parks it at (EnvRoot.x + 0.166, 8.05 - 0.447 d - (d > 4 ? 0.61 : 0), z) for
+# depth d; its bit reaches 0.76 below that point, into the half-dug layer under the last floor.
+DRILL_POS = (0.166, 8.05, -10.2)
+DRILL_TIP = -0.76
+DRILL_FX_Y = -0.74
+
+CAMERA_POS = (-0.112, 8.38, -13.05)
+CAMERA_X_RANGE = (-0.65, 1.6)
+SCREEN = (540, 960)
+CAMERA_FOV = 56.0
+
+FACTORY_UI_POS = (0.14, 7.28, -11.14)
+FACTORY_UI_SCALE = 0.002
+FLOOR_UI_SCALE = 0.0025
+MIN_TEXT_PIXELS = 13.0                 # smallest legible glyph height on the reference screen
+
+PRODUCT_WINDOW_SIZE = 1.0              # a product model is this many units across in a window
+
+
+# =============================================================================
+# Small maths: Euler z-x-y, affine transforms
+# =============================================================================
+
+def mat_mul(a, b):
+    return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+
+
+def mat_vec(m, v):
+    return tuple(sum(m[i][k] * v[k] for k in range(3)) for i in range(3))
+
+
+def euler_matrix(e):
+    x, y, z = (math.radians(a) for a in e)
+    cx, sx, cy, sy, cz, sz = math.cos(x), math.sin(x), math.cos(y), math.sin(y), math.cos(z), math.sin(z)
+    rx = [[1, 0, 0], [0, cx, -sx], [0, sx, cx]]
+    ry = [[cy, 0, sy], [0, 1, 0], [-sy, 0, cy]]
+    rz = [[cz, -sz, 0], [sz, cz, 0], [0, 0, 1]]
+    return mat_mul(ry, mat_mul(rx, rz))
+
+
+class Affine:
+    """p_world = m * p + t, with m = rotation * scale."""
+
+    def __init__(self, m=None, t=(0.0, 0.0, 0.0)):
+        self.m = m or [[1, 0, 0], [0, 1, 0], [0, 0, 1]]
+        self.t = tuple(t)
+
+    @staticmethod
+    def trs(pos, euler, scale):
+        r = euler_matrix(euler)
+        m = [[r[i][j] * scale[j] for j in range(3)] for i in range(3)]
+        return Affine(m, pos)
+
+    def then(self, child):
+        """This transform applied after the child's (parent * child)."""
+        return Affine(mat_mul(self.m, child.m), self.point(child.t))
+
+    def point(self, p):
+        v = mat_vec(self.m, p)
+        return tuple(v[i] + self.t[i] for i in range(3))
+
+    def vector(self, v):
+        return mat_vec(self.m, v)
+
+
+def vsub(a, b):
+    return tuple(x - y for x, y in zip(a, b))
+
+
+def vlen(a):
+    return math.sqrt(sum(x * x for x in a))
+
+
+# =============================================================================
+# JSON output: deterministic, compact where it stays readable
+# =============================================================================
+
+def clean(v):
+    """Rounds floats so reruns and platforms agree byte for byte."""
+    if isinstance(v, float):
+        r = round(v, 5)
+        if r == 0:
+            return 0
+        if r == int(r) and abs(r) < 1e9:
+            return int(r)
+        return r
+    if isinstance(v, (list, tuple)):
+        return [clean(x) for x in v]
+    if isinstance(v, dict):
+        return {k: clean(x) for k, x in v.items()}
+    return v
+
+
+def dump(value):
+    def inline(v):
+        return json.dumps(v, separators=(", ", ": "), ensure_ascii=True)
+
+    def walk(v, depth):
+        pad = " " * depth
+        flat = inline(v)
+        node_like = isinstance(v, dict) and ("children" in v or "components" in v or "states" in v)
+        if not isinstance(v, (dict, list)) or (len(flat) + depth <= 120 and not node_like):
+            return flat
+        if isinstance(v, list):
+            if not v:
+                return "[]"
+            inner = [walk(x, depth + 1) for x in v]
+            return "[\n" + ",\n".join(pad + " " + s for s in inner) + "\n" + pad + "]"
+        if not v:
+            return "{}"
+        inner = [inline(k) + ": " + walk(x, depth + 1) for k, x in v.items()]
+        return "{\n" + ",\n".join(pad + " " + s for s in inner) + "\n" + pad + "}"
+
+    return walk(clean(value), 0) + "\n"
+
+
+# =============================================================================
+# Tables
+# =============================================================================
+
+def read_table(assets, name):
+    path = assets / "refdata" / (name + ".txt")
+    lines = [ln.rstrip("\n").rstrip("\r") for ln in path.read_text(encoding="utf-8").splitlines()]
+    lines = [ln for ln in lines if ln and not ln.startswith("#")]
+    header = lines[0].split("\t")
+    return [dict(zip(header, ln.split("\t"))) for ln in lines[1:]]
+
+
+class Tables:
+    def __init__(self, assets):
+        self.maps = read_table(assets, "map")
+        self.floors = read_table(assets, "floor")
+        self.worlds = read_table(assets, "world")
+        self.antiques = read_table(assets, "antique")
+        self.units = read_table(assets, "units")
+        self.floor_by_id = {int(r["FloorID"]): r for r in self.floors}
+        self.map_by_id = {int(r["Index"]): r for r in self.maps}
+
+    def world_of(self, factory):
+        for w in self.worlds:
+            if int(w["StartFactory"]) <= factory <= int(w["EndFactory"]):
+                return int(w["Index"])
+        return 0
+
+    def world_rank(self, factory):
+        """1 for the first world of the table, 2 for the next, ..."""
+        wid = self.world_of(factory)
+        ids = sorted(int(w["Index"]) for w in self.worlds)
+        return ids.index(wid) + 1 if wid in ids else 1
+
+    def floor_names(self):
+        seen = []
+        for m in self.maps:
+            if m["FloorName"] not in seen:
+                seen.append(m["FloorName"])
+        return seen
+
+
+def card_keys(t):
+    """Every "{type of floor f}_{card id}" a floor card can produce.
+
+    A card floor (positions 6-10) offers its own product, the one of the floor above it in the
+    same factory (position 10 wraps to 1), and those two of the same positions in the neighbour
+    factory of the same world (the next one, or the previous one for the last factory). A
+    candidate equal to the card the floor below chose shows the floor below's own product
+    instead, so that product is reachable too whenever the floor below could have chosen it."""
+    rows = t.floor_by_id
+
+    def pid(f):
+        return int(rows[f]["ProductID"]) if f in rows else 0
+
+    def has_card(f):
+        return f in rows and (f % 10 == 0 or f % 10 > 5)
+
+    possible = {}
+    keys = set()
+    for f in sorted(rows):
+        if not has_card(f):
+            continue
+        nxt = f - 9 if f % 10 == 0 else f + 1
+        up = f + 10
+        offset = 0
+        if up in rows and len(rows) >= up and t.world_of(int(rows[up]["Factory"])) == t.world_of(int(rows[f]["Factory"])):
+            offset = 10
+        elif f - 10 in rows:
+            offset = -10
+        cur = f + offset if offset else 0
+        nxt_other = nxt + offset if offset else 0
+        raw = {pid(x) for x in (f, nxt, cur, nxt_other)} - {0}
+        cards = set(raw)
+        below = f - 1 if f % 10 != 1 and has_card(f - 1) else None
+        if below is not None and raw & possible.get(below, set()):
+            cards.add(pid(below))
+        possible[f] = cards
+        if int(rows[f]["Factory"]) not in t.map_by_id:
+            raise SystemExit(f"floor {f}: its factory has no map row, so its cards have no product type")
+        for c in cards:
+            keys.add(f'{rows[f]["ProductType"]}_{c}')
+    return keys
+
+
+def belt_keys(t):
+    return {f'{r["ProductType"]}_{r["ProductID"]}' for r in t.floors}
+
+
+def replace_keys(t):
+    return {f'MineralReplace_{int(r["AntiqueIndex"])}' for r in t.antiques}
+
+
+TYPE_ORDER = {"Mineral": 0, "Mineral2": 1, "Mineral3": 2, "MineralReplace": 3}
+
+
+def key_sort(k):
+    typ, _, num = k.rpartition("_")
+    return (TYPE_ORDER.get(typ, 9), typ, int(num))
+
+
+def reachable_keys(t):
+    return sorted(belt_keys(t) | card_keys(t) | replace_keys(t), key=key_sort)
+
+
+def placement_key(k):
+    """Windows place every "Mineral3_" model with the entry of "Mineral3_1"."""
+    return "Mineral3_1" if "Mineral3_" in k else k
+
+
+def glyph_names(t):
+    chars = list("0123456789+x")
+    for r in t.units:
+        for c in r["Part"]:
+            if c not in chars:
+                chars.append(c)
+    return ["dot" if c == "." else c for c in chars] + ["dot"]
+
+
+# =============================================================================
+# Template building blocks
+# =============================================================================
+
+def is_zero(v):
+    return all(abs(x) < 1e-9 for x in v)
+
+
+def comp(type_name, enabled=True, **fields):
+    c = {"type": type_name}
+    if not enabled:
+        c["enabled"] = False
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def node(name, pos=None, euler=None, scale=None, comps=(), children=(), active=True, layer=None, tag=None):
+    n = {"name": name}
+    if not active:
+        n["active"] = False
+    if tag:
+        n["tag"] = tag
+    if layer is not None:
+        n["layer"] = layer
+    if pos is not None and not is_zero(pos):
+        n["position"] = list(pos)
+    if euler is not None and not is_zero(euler):
+        n["euler"] = list(euler)
+    if scale is not None and not all(abs(x - 1) < 1e-9 for x in scale):
+        n["scale"] = list(scale)
+    if comps:
+        n["components"] = list(comps)
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def renderer(shape, color=None, material=None, shader=None):
+    f = {"mesh": shape}
+    if material:
+        f["material"] = material
+    else:
+        f["color"] = color
+        if shader and shader != "Lit":
+            f["shader"] = shader
+    return comp("MeshRenderer", **f)
+
+
+def mesh(name, shape, pos, size, color=None, euler=None, material=None, shader=None, comps=(), children=(),
+         active=True):
+    return node(name, pos, euler, size, [renderer(shape, color, material, shader)] + list(comps), children, active)
+
+
+def box(name, lo, hi, color=None, material=None, shader=None, shape="box", comps=(), children=()):
+    """A box between two corners (no rotation)."""
+    c = tuple((a + b) / 2 for a, b in zip(lo, hi))
+    s = tuple(abs(b - a) for a, b in zip(lo, hi))
+    return mesh(name, shape, c, s, color, None, material, shader, comps, children)
+
+
+def group(name, children, pos=None, euler=None, scale=None, active=True, comps=()):
+    return node(name, pos, euler, scale, comps, children, active)
+
+
+def up_frame(name, pos, children, comps=(), active=True):
+    """An object whose local z points up: scaling its z to 0 squashes everything onto its base."""
+    return node(name, pos, (-90, 0, 0), None, comps, children, active)
+
+
+def up_box(name, width, depth, height, color, shape="box", material=None, shader=None):
+    """A box standing on the base of an up_frame (frame x = world x, frame y = towards the camera)."""
+    return mesh(name, shape, (0, 0, height / 2), (width, depth, height), color, None, material, shader)
+
+
+def up_cylinder(name, radius, height, color, z0=0.0, material=None, shader=None):
+    """A cylinder standing on the base of an up_frame (its own axis turned onto the frame's z)."""
+    return mesh(name, "cylinder", (0, 0, z0 + height / 2), (radius * 2, height, radius * 2), color, (90, 0, 0),
+                material, shader)
+
+
+# --- interface ---------------------------------------------------------------
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
+    """Centre anchors and pivot are the engine's defaults, so only departures from them are written."""
+    f = {}
+    anchor_max = anchor_max or anchor
+    if tuple(anchor) != (0.5, 0.5) or tuple(anchor_max) != (0.5, 0.5):
+        f.update(anchorMin=list(anchor), anchorMax=list(anchor_max))
+    if tuple(pivot) != (0.5, 0.5):
+        f["pivot"] = list(pivot)
+    if tuple(pos) != (0, 0):
+        f["anchoredPosition"] = list(pos)
+    f["sizeDelta"] = list(size)
+    return comp("RectTransform", **f)
+
+
+def ui(name, pos, size, comps=(), children=(), active=True, stretch=False):
+    r = rect((0, 0), (0, 0), (0, 0), (1, 1)) if stretch else rect(pos, size)
+    return node(name, comps=[r] + list(comps), children=children, active=active)
+
+
+def image(sprite, color=None, kind="Simple", hits=False, **extra):
+    f = {"sprite": "Atlas/UI/" + sprite, "type": kind}
+    if color:
+        f["color"] = color
+    if not hits:
+        f["raycastTarget"] = False
+    f.update(extra)
+    return comp("Image", **f)
+
+
+def text(value, size, color="#FFFFFF", align="MiddleCenter", outline=True):
+    f = {"text": value, "fontSize": size, "alignment": align, "wrap": False, "color": color, "raycastTarget": False}
+    if outline:
+        f.update(outline=True, outlineColor="#1B1F2BE6", outlineWidth=2)
+    return comp("Text", **f)
+
+
+def button(name, pos, size, sprite, children=(), color=None, active=True, kind="Simple"):
+    return ui(name, pos, size, [image(sprite, color, kind, hits=True), comp("Button")], children, active)
+
+
+def label(name, pos, size, value, font, color="#FFFFFF", align="MiddleCenter", active=True, lang=False):
+    comps = [text(value, font, color, align)]
+    if lang:
+        comps.append(comp("LangProxy"))
+    return ui(name, pos, size, comps, active=active)
+
+
+def world_canvas(name, pos, scale, size, children, active=True, euler=None):
+    return node(name, pos, euler, (scale, scale, scale),
+                [rect((0, 0), size), comp("Canvas", renderMode="WorldSpace")], children, active)
+
+
+# The emitter's own defaults; only departures from them are written.
+PARTICLE_DEFAULTS = dict(duration=1.0, startLifetime=1.0, loop=False, playOnEnable=True, startSpeed=1.0,
+                         startSize=0.1, startColor="#FFFFFF", endColor="#FFFFFF00", endSizeScale=1.0, rate=10, burst=0,
+                         shape="Cone", shapeRadius=0.0, coneAngle=25, gravity=0.0, maxParticles=100, worldSpace=True)
+
+
+def particle(**fields):
+    base = dict(startSpeed=0.5, startSize=0.03, maxParticles=60)   # small scene effects unless told otherwise
+    base.update(fields)
+    return comp("ParticleSystem", **{k: v for k, v in base.items() if PARTICLE_DEFAULTS.get(k) != v})
+
+
+# =============================================================================
+# Palettes
+# =============================================================================
+
+def hex_rgb(h):
+    h = h.lstrip("#")
+    return tuple(int(h[i:i + 2], 16) / 255 for i in (0, 2, 4))
+
+
+def rgb_hex(c, alpha=None):
+    s = "#" + "".join(f"{max(0, min(255, round(x * 255))):02X}" for x in c)
+    if alpha is not None:
+        s += f"{max(0, min(255, round(alpha * 255))):02X}"
+    return s
+
+
+def mix(a, b, t):
+    ca, cb = hex_rgb(a), hex_rgb(b)
+    return rgb_hex(tuple(x + (y - x) * t for x, y in zip(ca, cb)))
+
+
+def shade(c, f):
+    """f < 0 darkens towards black, f > 0 lightens towards white."""
+    return mix(c, "#000000", -f) if f < 0 else mix(c, "#FFFFFF", f)
+
+
+class Theme:
+    def __init__(self, key, soil_top, soil_bottom, back, accent, accent2, grass, metal, blocky=False,
+                 sky="#8FD0F2", hill="#7FC15A"):
+        self.key = key
+        self.soil = [mix(soil_top, soil_bottom, i / (FLOOR_COUNT - 1)) for i in range(FLOOR_COUNT)]
+        self.back = back
+        self.accent = accent
+        self.accent2 = accent2
+        self.grass = grass
+        self.metal = metal
+        self.blocky = blocky
+        self.sky = sky
+        self.hill = hill
+        self.band = shade(mix(soil_top, soil_bottom, 0.5), -0.35)
+        self.bedrock = shade(soil_bottom, -0.35)
+        self.dirt = shade(soil_top, -0.1)
+
+
+# One look per world, in table order: warm copper, sandstone and amber, block caverns with
+# crystals, slate and steel, violet depths with gold.
+THEMES = [
+    Theme("copper", "#C08A55", "#4E3020", "#5E4331", "#D9863C", "#F2C14E", "#78C04A", "#8A9099"),
+    Theme("amber", "#E0AE6A", "#6B3A1C", "#6A4426", "#F5A623", "#FFD56B", "#A7C957", "#9A8F84", hill="#B5C96A"),
+    Theme("crystal", "#8E6A46", "#45434F", "#3F3B4A", "#45E0D2", "#B58CFF", "#5CB844", "#8D8F99", blocky=True),
+    Theme("iron", "#8C8479", "#2F2C31", "#3E3B40", "#7FA6C9", "#C0643A", "#6DAA4A", "#9AA4AE", hill="#6FA85A"),
+    Theme("star", "#7B5A8E", "#24163A", "#2E2140", "#F2C94C", "#E05FD0", "#67C29B", "#A59BB5",
+          sky="#9CC9F5", hill="#6DBF9A"),
+]
+
+
+def theme_for_world(rank):
+    return THEMES[(rank - 1) % len(THEMES)]
+
+
+# Product colour by floor position, richer deeper: copper, iron, silver, gold, ruby, emerald,
+# sapphire, amethyst, diamond, obsidian.
+TIER_COLOURS = ["#D07A3A", "#8E98A3", "#DCE3EA", "#F5C332", "#E0304A", "#22B866", "#2F6FE8", "#A050E0",
+                "#AEEFFF", "#3A2A4E"]
+WORLD_TINT = [None, ("#F5A623", 0.22), ("#FFFFFF", 0.18), ("#7A8696", 0.2), ("#E05FD0", 0.18)]
+
+DRILL_SPARKS = ["#FFB23E", "#FF6A2B", "#5FE6FF", "#D36BFF", "#F4F8FF"]     # by depth group
+DRILL_SPARKS2 = ["#FFE08A", "#FFC04D", "#B8F6FF", "#FFB2F2", "#9FD8FF"]
+
+
+# =============================================================================
+# Materials and animator controllers
+# =============================================================================
+
+def materials():
+    return {
+        "White": {"shader": "Unlit", "color": "#FFFFFF"},
+        "platform_up1": {"shader": "Lit", "color": "#A9B1BC"},
+        "platform_down1": {"shader": "Lit", "color": "#5E6570"},
+        "Sparks": {"shader": "Unlit", "color": DRILL_SPARKS[0]},
+        "Sparks2": {"shader": "Unlit", "color": DRILL_SPARKS2[0]},
+        "Crack": {"shader": "Dissolve", "color": "#2A2430", "floats": {"_DissolveCutoff": 1}},
+    }
+
+
+def keys3(track_keys):
+    return [[round(t, 4)] + list(v) for t, v in track_keys]
+
+
+def anim_state(name, length, tracks=(), loop=False, speed=1.0):
+    s = {"name": name, "length": length}
+    if loop:
+        s["loop"] = True
+    if speed != 1.0:
+        s["speed"] = speed
+    s["tracks"] = [{"path": p, "property": prop, "keys": keys3(k)} for p, prop, k in tracks]
+    return s
+
+
+def show_idle(show, idle, default="Idle"):
+    return {"defaultState": default, "states": [idle, show],
+            "transitions": [{"from": "Any", "to": "Show", "trigger": "Show"},
+                            {"from": "Any", "to": "Idle", "trigger": "Idle"}]}
+
+
+def belt_slats():
+    """Cleats riding the belt towards the product line, evenly spread over one loop."""
+    n, period = 6, 2.0
+    span = BELT_START_X - BELT_END_X
+    tracks = []
+    for i in range(n):
+        phase = i / n
+        x0 = BELT_START_X - span * phase
+        t_wrap = period * (1 - phase)
+        ks = [(0.0, (x0, 0, 0))]
+        if t_wrap < period:
+            ks += [(t_wrap - 0.001, (BELT_END_X, 0, 0)), (t_wrap, (BELT_START_X, 0, 0))]
+        ks.append((period, (x0 if t_wrap < period else BELT_END_X, 0, 0)))
+        tracks.append((f"slat{i}", "position", ks))
+    return anim_state("Run", period, tracks, loop=True)
+
+
+def controllers():
+    spin = lambda path, sec, axis=1, turns=1: (path, "euler", [
+        (0.0, (0, 0, 0)), (sec, tuple(360 * turns if k == axis else 0 for k in range(3)))])
+    c = {}
+    c["Drill"] = show_idle(
+        anim_state("Show", 0.24, [spin("Bit", 0.24, 1, -1),
+                                  ("Body", "position", [(0, (0, 0, 0)), (0.06, (0.004, 0.003, 0)),
+                                                        (0.12, (-0.004, 0, 0)), (0.18, (0, 0.003, 0)),
+                                                        (0.24, (0, 0, 0))])], loop=True),
+        anim_state("Idle", 2.4, [spin("Bit", 2.4, 1, -1)], loop=True))
+    c["Collector"] = show_idle(
+        anim_state("Show", 0.5, [spin(f"Root/Wheel{i}", 0.5, 2, -1) for i in range(4)], loop=True),
+        anim_state("Idle", 1.0))
+    c["CoinCount"] = {
+        "defaultState": "Idle",
+        "states": [anim_state("Idle", 0.1, [("Text (M3D)", "scale", [(0, (0, 0, 0))])]),
+                   anim_state("Show", 1.0, [("Text (M3D)", "scale", [(0, (0.4, 0.4, 0.4)), (0.12, (1.15, 1.15, 1.15)),
+                                                                    (0.22, (1, 1, 1)), (1.0, (1, 1, 1))]),
+                                            ("Text (M3D)", "position", [(0, (0, 0, 0)), (1.0, (0, 0.11, 0))])])],
+        "transitions": [{"from": "Any", "to": "Show", "trigger": "Show"}]}
+    c["FloorShow"] = {
+        "defaultState": "Show",
+        "states": [anim_state("Show", 0.36, [("", "scale", [(0, (0.92, 0.05, 1)), (0.22, (1.02, 1.06, 1)),
+                                                           (0.36, (1, 1, 1))])]),
+                   anim_state("Idle", 1.0)],
+        "transitions": [{"from": "Show", "to": "Idle", "hasExitTime": True, "exitTime": 1.0}]}
+    c["Belt"] = {"defaultState": "Run", "states": [belt_slats()], "transitions": []}
+    c["GuardHint"] = show_idle(
+        anim_state("Show", 0.8, [("", "scale", [(0, (1, 1, 1)), (0.4, (1.25, 1.25, 1.25)), (0.8, (1, 1, 1))]),
+                                 ("", "position", [(0, (0, GUARD_HINT_Y, 0)), (0.4, (0, GUARD_HINT_Y + 0.025, 0)),
+                                                   (0.8, (0, GUARD_HINT_Y, 0))])],
+                   loop=True),
+        anim_state("Idle", 1.0, [("", "scale", [(0, (1, 1, 1))]), ("", "position", [(0, (0, GUARD_HINT_Y, 0))])]))
+    c["OilPump"] = {"defaultState": "Pump", "transitions": [], "states": [anim_state("Pump", 1.6, [
+        ("Beam", "euler", [(0, (0, 0, 14)), (0.8, (0, 0, -14)), (1.6, (0, 0, 14))]),
+        ("Sphere", "position", [(0, (0.06, 0.07, -0.03)), (0.8, (0.06, 0.095, -0.03)), (1.6, (0.06, 0.07, -0.03))])],
+        loop=True)]}
+    c["Machine"] = {"defaultState": "Work", "transitions": [], "states": [anim_state("Work", 0.8, [
+        ("Press", "position", [(0, (0, 0.0, 0)), (0.3, (0, -0.035, 0)), (0.4, (0, -0.035, 0)), (0.8, (0, 0.0, 0))]),
+        spin("Gear", 0.8, 2, 1)], loop=True)]}
+    c["TeachBob"] = {"defaultState": "Bob", "transitions": [], "states": [anim_state("Bob", 0.7, [
+        ("", "position", [(0, (0, 0.09, 0)), (0.35, (0, 0.12, 0)), (0.7, (0, 0.09, 0))])], loop=True)]}
+    return c
+
+
+# =============================================================================
+# Camera rig
+# =============================================================================
+
+HIDDEN_FROM_SCENE_CAMERA = ["UI", "Miner", "Stone", "StoneHide", "Dust", "Soldier", "Farm"]
+
+
+def main_root():
+    camera = node("Main Camera", CAMERA_POS, tag="MainCamera", comps=[comp(
+        "Camera", orthographic=False, fieldOfView=CAMERA_FOV, nearClip=0.1, farClip=60.0, depth=0, clear="Color",
+        backgroundColor="#8FD0F2", excludeLayers=HIDDEN_FROM_SCENE_CAMERA)])
+    # The sun travels down and away from the viewer, so the faces turned to the camera are lit.
+    light = node("Directional Light", (0, 12, -14), (48, -28, 0), comps=[comp(
+        "Light", color="#FFF0D8", intensity=1.05, ambient="#8E93AA", fog=True, fogColor="#A8D8F0",
+        fogStart=7.0, fogEnd=38.0)])
+    return node("MainRoot", children=[camera, light])
+
+
+# =============================================================================
+# Floor chamber ("Prefab/Floor/<FloorName>")
+# =============================================================================
+
+SLAB_TOP = -0.18          # floor-local y of the walking surface
+CEILING = CHAMBER_HALF_H
+FRONT = -CHAMBER_DEPTH
+
+
+def slot_y(i):
+    return FLOOR_TOP_Y - i * FLOOR_HEIGHT - (FLOOR_GAP if i > 4 else 0.0)
+
+
+def floor_ui(th):
+    """The panel on the belt: 400 x 100 canvas units at 0.0025, i.e. 1.0 x 0.25 world units."""
+    gold = "#F7C531"
+    stars = [ui(f"star{i + 1}", (-36 + 18 * i, 0), (16, 16), [image("coin_02", "#39435CCC")],
+                [ui("on", (0, 0), (16, 16), [image("coin_02")])]) for i in range(5)]
+    left = [
+        ui("plate", (-150, 4), (106, 90), [image("panel_navy", "#FFFFFFD0")]),
+        ui("level", (-150, 30), (96, 26), [text("Lv 1", 22, align="MiddleLeft")],
+           [ui("IconMedal", (32, 0), (26, 26), [image("ranking1")], active=False)]),
+        ui("stars", (-150, 6), (96, 18), children=stars),
+        ui("fillBg", (-150, -20), (92, 12), [image("bar_bg")],
+           [ui("fill", (0, 0), (92, 12), [image("bar_fill", kind="Filled", fillMethod="Horizontal", fillOrigin=0,
+                                                 fillAmount=0)])]),
+    ]
+    coin_fx = ui("FX_getCoin2", (0, 0), (0, 0), children=[
+        ui("getcash", (0, 0), (0, 0), [particle(duration=0.6, startLifetime=0.8, playOnEnable=False, startSpeed=0.7,
+                                                 startSize=0.025, startColor=gold, endColor="#F7C53100", rate=0,
+                                                 burst=14, coneAngle=40, gravity=0.35)])])
+    middle = [
+        label("TextEfficiency", (-8, 26), (170, 32), "0/s", 26, gold),
+        button("btnOilUnlock", (-8, -14), (110, 30), "btn_blue",
+               [label("txtDes", (0, 0), (104, 26), "UNLOCK", 16, lang=True)], active=False),
+        button("btnOilStart", (-8, -14), (110, 30), "btn_green",
+               [label("txtDes", (0, 0), (104, 26), "Start", 16, lang=True)], active=False),
+        ui("OilTime", (-8, -14), (110, 30), [image("toast_bg")],
+           [label("txtDes", (0, 0), (104, 26), "20:00", 18)], active=False),
+    ]
+    right = [
+        button("btnUpgrade", (128, 4), (136, 62), "btn_grey", [
+            ui("icon", (-46, 0), (26, 26), [image("icon_coin")]),
+            label("Text", (14, 0), (96, 40), "0", 24),
+            coin_fx], color="#5ED918FF"),
+        button("btnReset", (128, 4), (136, 62), "btn_orange", [
+            ui("icon", (0, 0), (36, 36), [image("icon_upgrade")])], active=False),
+        ui("Guide", (128, 4), (136, 62), children=[
+            ui("Click", (40, -24), (40, 40), [image("icon_collect", "#FFFFFFE6")])], active=False),
+    ]
+    return world_canvas("productLineUI", (-0.25, 0.09, FRONT + 0.026), FLOOR_UI_SCALE, (400, 100),
+                        left + middle + right)
+
+
+def machine_step(th, level):
+    """The crusher at the head of the belt; each step model is a richer build of it."""
+    body_c = [th.metal, th.accent, th.accent, th.accent2, "#F2C94C"][level - 1]
+    trim = shade(body_c, -0.35)
+    h = 0.16 + 0.012 * level
+    parts = [
+        box("body", (-0.065, 0, -0.085), (0.07, h, 0.085), body_c, shape="bevelBox"),
+        box("foot", (-0.075, 0, -0.095), (0.08, 0.02, 0.095), trim),
+        box("chute", (-0.105, 0.045, -0.05), (-0.06, 0.06, 0.05), shade(th.metal, -0.2)),
+        mesh("hopper", "cone", (0.0, h + 0.035, 0), (0.1, 0.07, 0.1), shade(body_c, 0.15), (180, 0, 0)),
+        group("Press", [box("head", (-0.04, h - 0.05, -0.098), (0.04, h - 0.02, -0.086), shade(th.metal, 0.25))]),
+        group("Gear", [mesh("wheel", "cylinder", (0, 0, 0), (0.06, 0.012, 0.06), th.metal, (90, 0, 0))] + [
+            mesh(f"tooth{k}", "box", (0.036 * math.cos(k * math.pi / 3), 0.036 * math.sin(k * math.pi / 3), 0),
+                 (0.014, 0.014, 0.01), shade(th.metal, -0.2)) for k in range(6)], pos=(0.02, 0.07, -0.093)),
+    ]
+    if level >= 2:
+        parts.append(box("band", (-0.066, h * 0.55, -0.086), (0.071, h * 0.55 + 0.014, 0.086), th.accent2))
+    if level >= 3:
+        parts += [mesh("chimney", "cylinder", (0.045, h + 0.03, 0.05), (0.03, 0.06, 0.03), trim),
+                  mesh("gauge", "cylinder", (-0.03, h - 0.05, -0.088), (0.026, 0.004, 0.026), "#F4F4F4", (90, 0, 0))]
+    if level >= 4:
+        parts += [mesh("lamp", "sphere", (-0.04, h + 0.012, -0.06), (0.022, 0.022, 0.022), "#FF5A4A", shader="Unlit"),
+                  box("trim", (-0.068, 0.02, -0.088), (0.073, 0.03, 0.088), "#F2C94C")]
+    if level >= 5:
+        parts.append(mesh("crystal", "octahedron", (0.0, h + 0.085, 0), (0.045, 0.06, 0.045), th.accent2,
+                          shader="Unlit"))
+    return group(f"Level{level}", parts, pos=(BELT_START_X + 0.1, SLAB_TOP, -0.17), active=(level == 1),
+                 comps=[comp("Animator", controller="Anim/Machine")])
+
+
+def belt_plane(th):
+    length = BELT_START_X - BELT_END_X + 0.06
+    mid = (BELT_START_X + BELT_END_X) / 2
+    parts = [
+        mesh("belt", "box", (mid, -0.012, 0), (length, 0.024, 0.11), "#34363C"),
+        mesh("railFront", "box", (mid, -0.008, -0.062), (length, 0.03, 0.012), shade(th.metal, -0.15)),
+        mesh("railBack", "box", (mid, -0.008, 0.062), (length, 0.03, 0.012), shade(th.metal, -0.15)),
+        mesh("rollerA", "cylinder", (BELT_START_X + 0.03, -0.012, 0), (0.03, 0.12, 0.03), th.metal, (90, 0, 0)),
+        mesh("rollerB", "cylinder", (BELT_END_X - 0.03, -0.012, 0), (0.03, 0.12, 0.03), th.metal, (90, 0, 0)),
+    ]
+    for x in (BELT_END_X + 0.05, mid, BELT_START_X - 0.05):
+        parts.append(box(f"leg{len(parts)}", (x - 0.01, SLAB_TOP - BELT_TOP, 0.03), (x + 0.01, -0.024, 0.05),
+                         shade(th.metal, -0.3)))
+    parts += [group(f"slat{i}", [mesh("bar", "box", (0, 0.002, 0), (0.012, 0.006, 0.1), "#5A5E68")])
+              for i in range(6)]
+    return group("Plane", parts, pos=(0, BELT_TOP, PRODUCT_LANE_Z),
+                 comps=[comp("Animator", controller="Anim/Belt", speed=1.0)])
+
+
+def oil_parts(th):
+    pump_x = -0.22
+    oil_c = "#2A2231"
+    lock = group("oilLock", [
+        mesh("stub", "cylinder", (0, 0.04, 0), (0.05, 0.08, 0.05), th.metal),
+        mesh("cap", "cylinder", (0, 0.085, 0), (0.07, 0.014, 0.07), "#D8473A"),
+        box("sign", (-0.05, 0.0, -0.03), (0.05, 0.03, -0.026), "#F2C94C"),
+    ], pos=(pump_x, SLAB_TOP, -0.06), active=False)
+    unlock = group("oilUnlock", [
+        box("base", (-0.07, 0, -0.04), (0.07, 0.02, 0.04), shade(th.metal, -0.3)),
+        box("mast", (-0.008, 0.02, -0.008), (0.008, 0.11, 0.008), th.metal),
+        group("Beam", [box("bar", (-0.08, -0.008, -0.01), (0.08, 0.008, 0.01), th.accent),
+                       box("head", (-0.1, -0.03, -0.012), (-0.07, 0.01, 0.012), shade(th.accent, -0.25))],
+              pos=(0, 0.115, 0)),
+        mesh("Piple", "cylinder", (0.06, 0.22, 0.0), (0.024, 0.4, 0.024), shade(th.metal, -0.1), active=False),
+        mesh("Sphere", "sphere", (0.06, 0.07, -0.03), (0.03, 0.03, 0.03), oil_c),
+        up_frame("OilTank003", (-0.05, 0.02, -0.01), [
+            up_cylinder("oil", 0.026, 0.035, oil_c), up_cylinder("ring", 0.028, 0.004, th.accent2, z0=0.031)]),
+        group("FX_getCoin2", [node("getcash", comps=[particle(
+            duration=0.6, startLifetime=0.8, playOnEnable=False, startSpeed=0.6, startSize=0.025,
+            startColor="#F7C531", endColor="#F7C53100", rate=0, burst=10, coneAngle=35, gravity=0.3)])],
+              pos=(0, 0.16, -0.08)),
+    ], pos=(pump_x, SLAB_TOP, -0.05), active=False, comps=[comp("Animator", controller="Anim/OilPump")])
+    return [lock, unlock]
+
+
+def guard_post(th):
+    shield = "#3D7BE0"
+    img = group("imgSoldier", [
+        mesh("shield", "cylinder", (0, 0, 0), (0.06, 0.01, 0.06), shield, (90, 0, 0), shader="Unlit"),
+        mesh("emblem", "octahedron", (0, 0, -0.007), (0.03, 0.03, 0.008), "#F7C531", shader="Unlit"),
+    ], pos=(0, GUARD_HINT_Y, 0), comps=[comp("Animator", controller="Anim/GuardHint")])
+    guard = group("Guard", [
+        box("post", (-0.012, 0, -0.012), (0.012, 0.12, 0.012), shade(th.metal, -0.2)),
+        box("flag", (0.012, 0.085, -0.004), (0.05, 0.115, 0.004), "#E8483A"),
+        img])
+    return node("btnGuard", (GUARD_X, SLAB_TOP, -0.3),
+                comps=[comp("SoldierClickProxy"), comp("BoxCollider", center=[0, 0.1, 0], size=[0.16, 0.2, 0.14])],
+                children=[node("SoldierPos"), guard])
+
+
+def chamber_shell(th):
+    """Walls, slab and ceiling: always drawn, so a chamber never pops when its contents are culled."""
+    back = th.back
+    width = CHAMBER_RIGHT - CHAMBER_LEFT
+    cx = (CHAMBER_LEFT + CHAMBER_RIGHT) / 2
+    parts = [
+        # The floor object's own quad covers x -0.5..0.5 of the back wall; this strip finishes it.
+        mesh("backLeft", "quad", ((CHAMBER_LEFT - 0.5) / 2, 0, 0), (-0.5 - CHAMBER_LEFT, FLOOR_HEIGHT, 1), back),
+        box("slab", (CHAMBER_LEFT, -CHAMBER_HALF_H, FRONT), (CHAMBER_RIGHT, SLAB_TOP - 0.004, 0),
+            material="Materials/platform_down1"),
+        box("plate", (CHAMBER_LEFT + 0.01, SLAB_TOP - 0.004, FRONT + 0.01), (CHAMBER_RIGHT - 0.01, SLAB_TOP, -0.01),
+            material="Materials/platform_up1"),
+        box("ceiling", (CHAMBER_LEFT, CEILING - 0.028, FRONT), (CHAMBER_RIGHT, CEILING, 0), shade(back, -0.3)),
+        box("wallRight", (CHAMBER_RIGHT - 0.02, -CHAMBER_HALF_H, FRONT), (CHAMBER_RIGHT, CEILING, 0),
+            shade(back, -0.15)),
+        box("beam", (CHAMBER_LEFT, 0.1, -0.012), (CHAMBER_RIGHT, 0.116, -0.004), shade(back, -0.4)),
+        box("pillarLeft", (CHAMBER_LEFT, SLAB_TOP, FRONT), (CHAMBER_LEFT + 0.022, CEILING - 0.028, FRONT + 0.022),
+            shade(th.accent, -0.3)),
+        box("pillarRight", (CHAMBER_RIGHT - 0.044, SLAB_TOP, FRONT), (CHAMBER_RIGHT - 0.022, CEILING - 0.028,
+                                                                      FRONT + 0.022), shade(th.accent, -0.3)),
+        mesh("lampHolder", "cylinder", (-0.12, CEILING - 0.04, -0.12), (0.012, 0.024, 0.012), "#2B2B30"),
+        mesh("lamp", "sphere", (-0.12, CEILING - 0.058, -0.12), (0.028, 0.028, 0.028), "#FFE4A3", shader="Unlit"),
+        mesh("pipe", "cylinder", (cx, CEILING - 0.05, -0.02), (0.018, width, 0.018), shade(th.metal, -0.25),
+             (0, 0, 90)),
+    ]
+    rng = Lcg(hash_name(th.key + "shell"))
+    for k in range(5):
+        x = CHAMBER_LEFT + 0.08 + rng.next() * (width - 0.2)
+        s = 0.025 + rng.next() * 0.025
+        parts.append(mesh(f"rock{k}", "bevelBox", (x, SLAB_TOP + s * 0.4, -0.03 - rng.next() * 0.03),
+                          (s * 1.4, s, s), shade(back, 0.12 + rng.next() * 0.1), (0, rng.next() * 90, 0)))
+    if th.blocky:
+        # Block-tile back wall: a checker of slightly different shades just in front of the wall.
+        tile = FLOOR_HEIGHT / 3
+        n = int(round(width / tile))
+        for col in range(n):
+            for row in range(3):
+                if (col + row) % 2:
+                    x = CHAMBER_LEFT + (col + 0.5) * width / n
+                    y = -CHAMBER_HALF_H + (row + 0.5) * tile
+                    parts.append(mesh(f"tile{col}_{row}", "quad", (x, y, -0.001), (width / n, tile, 1),
+                                      shade(back, 0.08)))
+    return group("Shell", parts)
+
+
+def floor_template(name, th):
+    road = group("road", [
+        floor_ui(th),
+        node("OilPos", (-0.2, 0.0, FRONT + 0.02)),
+        belt_plane(th),
+        node("JumpPos", (0.05, SLAB_TOP, -0.32)),
+    ] + oil_parts(th) + [group("Level", [machine_step(th, k) for k in range(1, 6)])])
+    lane_y = BELT_TOP + PRODUCT_SIZE / 2
+    root = group("Root", [
+        node("StartPoint", (BELT_START_X, lane_y, PRODUCT_LANE_Z)),
+        node("TargetPoint", (BELT_END_X, lane_y, PRODUCT_LANE_Z)),
+        node("Products"),
+        node("coinCount", (-0.78, -0.06, FRONT + 0.01)),
+        road,
+    ])
+    platform = mesh("platform06", "cylinder", (GUARD_X, SLAB_TOP + 0.006, -0.3), (0.2, 0.012, 0.2),
+                    shade(th.metal, 0.1))
+    return node(name, comps=[
+        renderer("quad", th.back),
+        comp("VisibleProxy"),
+        comp("Animator", enabled=False, controller="Anim/FloorShow"),
+    ], children=[root, chamber_shell(th), guard_post(th), platform, node("AirSupport", (0.05, 0.1, -0.55))])
+
+
+class Lcg:
+    """A tiny deterministic generator for scattering props."""
+
+    def __init__(self, seed):
+        self.s = seed & 0x7FFFFFFF or 1
+
+    def next(self):
+        self.s = (self.s * 1103515245 + 12345) & 0x7FFFFFFF
+        return self.s / 0x7FFFFFFF
+
+
+def hash_name(s):
+    h = 2166136261
+    for ch in s.encode("utf-8"):
+        h = ((h ^ ch) * 16777619) & 0xFFFFFFFF
+    return h
+
+
+# =============================================================================
+# Factory shaft ("Prefab/Factory/<MapName>")
+# =============================================================================
+
+STACK_LEFT = FLOOR_X + CHAMBER_LEFT      # world x of the floors' open side
+STACK_RIGHT = FLOOR_X + CHAMBER_RIGHT
+STACK_BACK = -10.02                      # soil fills the chamber volume in front of the back wall
+WALL_BACK = -9.5
+EDGE_LEFT, EDGE_RIGHT = -3.4, 3.8
+
+
+def factory_ui():
+    """The unlock panel at the next floor's slot: 420 x 130 canvas units at 0.002 (0.84 x 0.26)."""
+    def panel():
+        return ui("bg", (0, 0), (420, 130), [image("panel_navy", "#FFFFFFE8", "Sliced")])
+
+    def cost_button(name, sprite):
+        return button(name, (10, 0), (270, 84), sprite, [
+            ui("icon", (-92, 2), (48, 48), [image("icon_coin")]),
+            label("Text", (24, 0), (180, 64), "0", 34)], kind="Sliced")
+
+    lock = ui("Lock", (0, 0), (420, 130), children=[panel(), cost_button("btnUpgrade", "btn_green")])
+    permit = ui("BuildingPermit", (0, 0), (420, 130), children=[panel(), cost_button("btnUpgrade", "btn_blue")])
+    pending = ui("BuildingPermitPending", (0, 0), (420, 130), active=False, children=[
+        panel(),
+        label("TextEfficiency", (0, 44), (400, 30), "PERMIT PENDING", 22, "#BFD3FF"),
+        label("TextTime", (0, 8), (400, 40), "0:00:00", 32),
+        button("btnSkip", (-100, -38), (180, 52), "btn_blue", [
+            label("Text", (0, 0), (170, 44), "Free", 24, lang=True)]),
+        button("btnDiamond", (100, -38), (180, 52), "btn_green", [
+            ui("icon", (-58, 0), (36, 36), [image("icon_diamond")]),
+            label("Text", (18, 0), (120, 44), "0", 26)]),
+    ])
+    time_lock = ui("TimeLock", (0, 0), (420, 130), active=False, children=[permit, pending])
+    return world_canvas("FactoryUI", FACTORY_UI_POS, FACTORY_UI_SCALE, (420, 130), [lock, time_lock])
+
+
+def soil_layers(th, active=True):
+    width = CHAMBER_RIGHT - CHAMBER_LEFT
+    depth = STACK_BACK - SHAFT_FRONT_Z
+    cz = (STACK_BACK + SHAFT_FRONT_Z) / 2
+    cx = (STACK_LEFT + STACK_RIGHT) / 2
+
+    def specks(i, height, tag):
+        rng = Lcg(hash_name(f"{th.key}{tag}{i}"))
+        out = []
+        for k in range(4):
+            s = 0.03 + rng.next() * 0.03
+            x = -width / 2 + 0.08 + rng.next() * (width - 0.16)
+            z = 0.03 + rng.next() * (height - 0.07)
+            out.append(mesh(f"stone{k}", "bevelBox", (x, depth / 2 + 0.004, z), (s * 1.5, 0.02, s),
+                            shade(th.soil[i], -0.25 if k % 2 else 0.15)))
+        return out
+
+    full, half = [], []
+    for i in range(FLOOR_COUNT):
+        base = (cx, slot_y(i) - CHAMBER_HALF_H, cz)
+        full.append(up_frame(f"layer{i}", base, [up_box("earth", width, depth, FLOOR_HEIGHT, th.soil[i])] +
+                             specks(i, FLOOR_HEIGHT, "f")))
+        half.append(up_frame(f"half{i}", base, [
+            up_box("earth", width, depth, CHAMBER_HALF_H, shade(th.soil[i], -0.06))] + specks(i, CHAMBER_HALF_H, "h")))
+    return group("soil", [group("soil", full), group("soilHalf", half)], active=active)
+
+
+def mc_soil(th):
+    """Block-column soil: each layer is a row of blocks with a dissolving crack shell."""
+    width = CHAMBER_RIGHT - CHAMBER_LEFT
+    depth = STACK_BACK - SHAFT_FRONT_Z
+    cz = (STACK_BACK + SHAFT_FRONT_Z) / 2
+    cx = (STACK_LEFT + STACK_RIGHT) / 2
+    layers = []
+    n = 4
+    for i in range(FLOOR_COUNT):
+        blocks = []
+        for b in range(n):
+            x = -width / 2 + (b + 0.5) * width / n
+            c = shade(th.soil[i], 0.07 if (b + i) % 2 else -0.05)
+            blocks.append(mesh(f"block{b}", "box", (x, 0, FLOOR_HEIGHT / 2), (width / n - 0.004, depth, FLOOR_HEIGHT - 0.004), c))
+            if i >= 3 and (b * 7 + i) % 3 == 0:
+                ore = th.accent if i % 2 else th.accent2
+                blocks.append(mesh(f"ore{b}", "box", (x + 0.05, depth / 2 + 0.003, FLOOR_HEIGHT * 0.55),
+                                   (0.06, 0.012, 0.06), ore, shader="Unlit"))
+        blocks.append(mesh("Crack", "box", (0, 0, FLOOR_HEIGHT / 2), (width + 0.01, depth + 0.01, FLOOR_HEIGHT + 0.004),
+                           material="Materials/Crack", active=False))
+        layers.append(up_frame(f"block{i}", (cx, slot_y(i) - CHAMBER_HALF_H, cz), blocks))
+    return group("MCsoil", layers)
+
+
+def color_proxy(name, idle):
+    """A drill effect: sparks whose shared colours follow the drilling depth."""
+    flare = 1.3 if idle else 2.0
+    sparks = node("Sparks", comps=[
+        renderer("octahedron", material="Materials/Sparks"),
+        particle(duration=1.0, startLifetime=0.35 if idle else 0.45, loop=True, startSpeed=0.5 if idle else 1.1,
+                 startSize=0.016 if idle else 0.022, startColor="#FFE2A0", endColor="#FF8A3000",
+                 rate=8 if idle else 45, shape="Sphere", shapeRadius=0.4, gravity=0.6, maxParticles=80)],
+        scale=(flare, flare * 0.5, flare))
+    sparks2 = node("Sparks2", euler=(0, 45, 0), comps=[
+        renderer("cylinder", material="Materials/Sparks2"),
+        particle(duration=1.0, startLifetime=0.25, loop=True, startSpeed=0.3 if idle else 0.8, startSize=0.012,
+                 startColor="#FFFFFF", endColor="#FFFFFF00", rate=4 if idle else 25, shape="Sphere",
+                 shapeRadius=0.3, gravity=0.3)],
+        scale=(flare * 1.6, 0.15, flare * 1.6))
+    children = [sparks, sparks2]
+    if idle:
+        children.append(node("dust", comps=[particle(
+            duration=1.0, startLifetime=1.2, loop=True, startSpeed=0.08, startSize=0.05, startColor="#9C7A5CAA",
+            endColor="#9C7A5C00", endSizeScale=2.0, rate=5, shape="Sphere", shapeRadius=0.5, gravity=-0.02)]))
+    return node(name, (0, DRILL_FX_Y, 0), scale=(0.1, 0.1, 0.1), active=False,
+                comps=[comp("ColorProxy", Color1Arr=DRILL_SPARKS, Color2Arr=DRILL_SPARKS2)], children=children)
+
+
+def drill_model(index, th):
+    body_c = [th.accent, "#D8473A"][index]
+    band_c = ["#2F3138", "#F2C94C"][index]
+    bit_c = ["#B8BEC8", "#F2C94C"][index]
+    r = [0.085, 0.1][index]
+    body = group("Body", [
+        mesh("housing", "cylinder", (0, -0.5, 0), (r * 2, 0.12, r * 2), body_c),
+        mesh("cap", "cylinder", (0, -0.436, 0), (r * 2.2, 0.012, r * 2.2), band_c),
+        mesh("band", "cylinder", (0, -0.54, 0), (r * 2.05, 0.016, r * 2.05), band_c),
+        mesh("light", "sphere", (0, -0.48, -r), (0.024, 0.024, 0.012), "#7CF7FF" if index else "#FFE06A",
+             shader="Unlit"),
+    ] + ([mesh("fin0", "box", (-r - 0.015, -0.5, 0), (0.03, 0.09, 0.02), band_c),
+          mesh("fin1", "box", (r + 0.015, -0.5, 0), (0.03, 0.09, 0.02), band_c)] if index else []))
+    bit = group("Bit", [
+        mesh("cone", "cone", (0, -0.1, 0), (0.11 if index == 0 else 0.13, 0.2, 0.11 if index == 0 else 0.13), bit_c,
+             (180, 0, 0)),
+    ] + [mesh(f"flute{k}", "box", (0.03 * math.cos(k * 2.1), -0.07 - 0.03 * k, 0.03 * math.sin(k * 2.1)),
+              (0.012, 0.05, 0.025), shade(bit_c, -0.3), (0, -k * 120, 20)) for k in range(3)],
+        pos=(0, -0.56, 0))
+    anim = comp("Animator", controller="Anim/Drill")
+    if index == 0:
+        # The first model keeps its animator on a child "Root".
+        return group("Drill_0", [group("Root", [body, bit], comps=[anim])])
+    return group(f"Drill_{index}", [body, bit], comps=[anim], active=False)
+
+
+def drill_rig(th):
+    part = group("Part", [
+        group("DrillTop", [
+            box("drill00", (-0.17, GROUND_Y - DRILL_POS[1], -0.17), (0.17, GROUND_Y - DRILL_POS[1] + 0.05, 0.17),
+                th.metal, shape="bevelBox", children=[]),
+        ]),
+        group("drill2", [
+            mesh("collar", "cylinder", (0, -0.45, 0), (0.26, 0.03, 0.26), shade(th.metal, -0.2)),
+            box("braceL", (-0.15, -0.47, -0.015), (-0.12, -0.39, 0.015), shade(th.metal, -0.3)),
+            box("braceR", (0.12, -0.47, -0.015), (0.15, -0.39, 0.015), shade(th.metal, -0.3)),
+        ], active=False),
+    ])
+    models = group("DrillModle", [drill_model(0, th), drill_model(1, th)])
+    idle = group("DrillIdleRoot", [color_proxy("Idle_0", True), color_proxy("Idle_1", True)])
+    run = group("DrillRoot", [color_proxy("Drill_0", False), color_proxy("Drill_1", False)])
+    return group("drill", [part, models, idle, run, node("Effect", (0, DRILL_TIP + 0.04, -0.12))], pos=DRILL_POS)
+
+
+def to_line(world_offset):
+    """A world offset from the line origin in the line's local units."""
+    return (world_offset[0] / LINE_SCALE[0], -world_offset[1] / LINE_SCALE[1], -world_offset[2] / LINE_SCALE[2])
+
+
+def line_size(world_size):
+    return tuple(w / s for w, s in zip(world_size, LINE_SCALE))
+
+
+def product_line(th):
+    def part(name, offset, size, color):
+        return mesh(name, "box", to_line(offset), line_size(size), color)
+
+    tray_c = shade(th.accent, -0.1)
+    shelf = group("shalf", [
+        part("tray", (0, -0.048, 0), (0.44, 0.012, 0.2), tray_c),
+        part("lipFront", (0, -0.035, -0.1), (0.44, 0.03, 0.008), shade(tray_c, -0.25)),
+        part("lipBack", (0, -0.035, 0.1), (0.44, 0.03, 0.008), shade(tray_c, -0.25)),
+        part("hanger", (0, -0.02, 0.12), (0.03, 0.07, 0.03), "#2F3138"),
+        node("Root"),
+    ], active=False)
+    # The path object undoes the line frame, so its points are plain world offsets.
+    path = node("Path", euler=LINE_EULER, scale=tuple(1 / s for s in LINE_SCALE),
+                comps=[comp("PathCreator", points=[list(vsub(p, LINE_POS)) for p in CARRIER_PATH], closed=False)])
+    return group("productLine", [path, group("shelfs", [shelf])], pos=LINE_POS, euler=LINE_EULER, scale=LINE_SCALE)
+
+
+def segment(name, a, b, width, thick, color, drop=0.0):
+    """A box from a to b (world), its top face `drop` below the line."""
+    d = vsub(b, a)
+    length = vlen(d)
+    pitch = -math.degrees(math.asin(d[1] / length))
+    yaw = math.degrees(math.atan2(d[0], d[2]))
+    mid = tuple((x + y) / 2 for x, y in zip(a, b))
+    mid = (mid[0], mid[1] - drop - thick / 2, mid[2])
+    return mesh(name, "box", mid, (width, thick, length), color, (pitch, yaw, 0))
+
+
+def elevator(th):
+    x0, x1 = SHAFT_LEFT + 0.02, SHAFT_RIGHT - 0.02
+    z = -9.94
+    frame_c = shade(th.metal, -0.35)
+    top = LINE_POS[1] + 0.3
+    bottom = LINE_POS[1] - LINE_SPAWN_Y * LINE_SCALE[1] - 0.12
+    parts = [
+        box("postL", (x0 - 0.01, bottom, z - 0.01), (x0 + 0.01, top, z + 0.01), frame_c),
+        box("postR", (x1 - 0.01, bottom, z - 0.01), (x1 + 0.01, top, z + 0.01), frame_c),
+        box("chainL", (LINE_POS[0] - 0.16, bottom, z - 0.004), (LINE_POS[0] - 0.152, top - 0.06, z + 0.004), "#25262B"),
+        box("chainR", (LINE_POS[0] + 0.152, bottom, z - 0.004), (LINE_POS[0] + 0.16, top - 0.06, z + 0.004), "#25262B"),
+        box("head", (x0 - 0.02, top, -10.2), (x1 + 0.02, top + 0.03, -9.72), th.accent),
+        box("motor", (x1 - 0.12, top + 0.03, -10.0), (x1 + 0.02, top + 0.13, -9.86), shade(th.accent, -0.3),
+            shape="bevelBox"),
+        box("pit", (SHAFT_LEFT, bottom - 0.1, -10.3), (SHAFT_RIGHT, bottom, -9.55), shade(th.bedrock, 0.1)),
+        # The descending shelves vanish inside this hood just under the surface.
+        box("hood", (SHAFT_LEFT, LINE_POS[1] - LINE_DOWN_LIMIT * LINE_SCALE[1] - 0.2, -9.9),
+            (SHAFT_RIGHT, SURFACE_BOTTOM + 0.02, -9.55), shade(th.metal, -0.2)),
+    ]
+    rail_c = shade(th.metal, -0.1)
+    for k in range(len(CARRIER_PATH) - 1):
+        a, b = CARRIER_PATH[k], CARRIER_PATH[k + 1]
+        parts.append(segment(f"chute{k}", a, b, 0.12, 0.012, rail_c, drop=0.05))
+    # Struts hold the chute up wherever they stay clear of the cart's lane.
+    for k, p in enumerate(CARRIER_PATH[1:]):
+        if CART_INNER[2] - 0.2 < p[2] < CART_INNER[3] + 0.2:   # the cart drives along x through this lane
+            continue
+        parts.append(box(f"strut{k}", (p[0] - 0.01, GROUND_Y, p[2] - 0.01), (p[0] + 0.01, p[1] - 0.06, p[2] + 0.01),
+                         frame_c))
+    return group("elevator", parts)
+
+
+def strata(th, rank):
+    """The cut face of the ground around the shaft, banded like the soil layers."""
+    parts = []
+    z0, z1 = SHAFT_FRONT_Z, WALL_BACK
+    bands = []
+    for i in range(FLOOR_COUNT):
+        lo = slot_y(i) - CHAMBER_HALF_H
+        hi = SURFACE_BOTTOM if i == 0 else slot_y(i - 1) - CHAMBER_HALF_H
+        if i == 5:
+            bands.append(("gap", slot_y(4) - CHAMBER_HALF_H - FLOOR_GAP, slot_y(4) - CHAMBER_HALF_H, th.band))
+            hi = slot_y(4) - CHAMBER_HALF_H - FLOOR_GAP
+        bands.append((f"band{i}", lo, hi, th.soil[i]))
+    for name, lo, hi, c in bands:
+        parts.append(box(f"{name}L", (EDGE_LEFT, lo, z0), (SHAFT_LEFT, hi, z1), c))
+        parts.append(box(f"{name}R", (STACK_RIGHT, lo, z0), (EDGE_RIGHT, hi, z1), c))
+    gap_lo = slot_y(4) - CHAMBER_HALF_H - FLOOR_GAP
+    parts.append(box("rockBand", (STACK_LEFT, gap_lo, z0), (STACK_RIGHT, gap_lo + FLOOR_GAP, STACK_BACK), th.band))
+    bottom = slot_y(FLOOR_COUNT - 1) - CHAMBER_HALF_H
+    parts.append(box("bedrock", (EDGE_LEFT, WORLD_BOTTOM, z0), (EDGE_RIGHT, bottom, z1), th.bedrock))
+    parts.append(mesh("backdrop", "quad", ((STACK_LEFT + STACK_RIGHT) / 2, (WORLD_BOTTOM + SURFACE_BOTTOM) / 2, -9.99),
+                      (STACK_RIGHT - STACK_LEFT, SURFACE_BOTTOM - WORLD_BOTTOM, 1), th.back))
+    parts.append(mesh("shaftBack", "quad", ((SHAFT_LEFT + SHAFT_RIGHT) / 2, (WORLD_BOTTOM + SURFACE_BOTTOM) / 2, WALL_BACK),
+                      (SHAFT_RIGHT - SHAFT_LEFT, SURFACE_BOTTOM - WORLD_BOTTOM, 1), shade(th.back, -0.4)))
+    # Lamps beside every slot, and ore veins on the cut face, richer deeper.
+    for i in range(FLOOR_COUNT):
+        y = slot_y(i) + 0.1
+        parts += [box(f"bracket{i}", (STACK_RIGHT, y - 0.006, z0 - 0.03), (STACK_RIGHT + 0.06, y + 0.006, z0), "#2F3138"),
+                  mesh(f"lamp{i}", "sphere", (STACK_RIGHT + 0.06, y - 0.02, z0 - 0.02), (0.035, 0.035, 0.035), "#FFE4A3",
+                       shader="Unlit")]
+    rng = Lcg(hash_name(f"{th.key}veins{rank}"))
+    for k in range(44):
+        side = k % 2
+        x = (EDGE_LEFT + 0.3 + rng.next() * (SHAFT_LEFT - EDGE_LEFT - 0.5)) if side == 0 else \
+            (STACK_RIGHT + 0.15 + rng.next() * (EDGE_RIGHT - STACK_RIGHT - 0.4))
+        y = bottom + 0.1 + rng.next() * (SURFACE_BOTTOM - bottom - 0.25)
+        depth_t = (SURFACE_BOTTOM - y) / (SURFACE_BOTTOM - bottom)
+        tier = min(FLOOR_COUNT - 1, int(depth_t * FLOOR_COUNT))
+        s = 0.05 + rng.next() * 0.07
+        if k % 4 == 3:
+            parts.append(mesh(f"boulder{k}", "bevelBox", (x, y, z0 - 0.01), (s * 1.8, s * 1.2, 0.04),
+                              shade(th.soil[tier], -0.22), (0, 0, rng.next() * 40)))
+        else:
+            parts.append(mesh(f"vein{k}", "octahedron", (x, y, z0 - 0.005), (s, s * 0.8, 0.03), TIER_COLOURS[tier],
+                              (0, 0, rng.next() * 90)))
+    return group("strata", parts)
+
+
+def oil_plumbing(th, floor_rows_with_oil):
+    pipe_c = shade(th.metal, -0.15)
+    x_riser = 1.05
+    z = SHAFT_FRONT_Z - 0.03
+    parts = []
+    lowest = min(slot_y(g - 1) for g in floor_rows_with_oil)
+    parts.append(box("riser", (x_riser - 0.02, lowest - 0.02, z - 0.02), (x_riser + 0.02, GROUND_Y + 0.04, z + 0.02),
+                     pipe_c))
+    for g in floor_rows_with_oil:
+        y = slot_y(g - 1) - 0.1
+        parts.append(box(f"branch{g}", (STACK_RIGHT, y - 0.015, z - 0.015), (x_riser, y + 0.015, z + 0.015), pipe_c))
+        parts.append(mesh(f"valve{g}", "cylinder", (STACK_RIGHT + 0.12, y, z - 0.02), (0.05, 0.02, 0.05), th.accent2,
+                          (90, 0, 0)))
+    parts.append(box("header", (x_riser - 0.02, GROUND_Y + 0.02, -9.62), (1.66, GROUND_Y + 0.05, -9.58), pipe_c))
+    parts.append(box("feed", (x_riser - 0.02, GROUND_Y + 0.02, z - 0.02), (x_riser + 0.02, GROUND_Y + 0.05, -9.58),
+                     pipe_c))
+    for k, x in enumerate(JAR_X):
+        parts.append(box(f"pad{k}", (x - 0.09, GROUND_Y, -9.84), (x + 0.09, GROUND_Y + 0.03, -9.66), "#B9B4AA"))
+    return group("oilBase", parts)
+
+
+JAR_X = (1.22, 1.42, 1.62)
+
+
+def oil_jars(th):
+    jars = []
+    for k, x in enumerate(JAR_X):
+        jars.append(up_frame(f"Jar{k + 1}", (x, GROUND_Y + 0.03, -9.75), [
+            up_cylinder("oil", 0.06, 0.26, "#2A2231"),
+            up_cylinder("band", 0.063, 0.02, th.accent2, z0=0.2),
+            up_cylinder("lid", 0.05, 0.02, shade(th.metal, 0.1), z0=0.26),
+        ], comps=[comp("OilProxy", Low=0.25, Heigh=1.0)]))
+    return group("OilRoot", jars)
+
+
+def collector(th, rank, variant):
+    body_c = [th.accent, "#3D7BE0", "#E8483A", "#38B26A"][variant % 4]
+    wood = shade(body_c, -0.25)
+    ix0, ix1, iz0, iz1 = (v - o for v, o in zip(CART_INNER, (CART_POS[0], CART_POS[0], CART_POS[2], CART_POS[2])))
+    bed = CART_BED_TOP - GROUND_Y
+    wall = CART_WALL_TOP - GROUND_Y
+    t = 0.03
+    colliders = [
+        comp("BoxCollider", center=[(ix0 + ix1) / 2, bed - 0.03, (iz0 + iz1) / 2], size=[ix1 - ix0 + 2 * t, 0.06, iz1 - iz0 + 2 * t]),
+        comp("BoxCollider", center=[ix0 - t / 2, (bed + wall) / 2, (iz0 + iz1) / 2], size=[t, wall - bed, iz1 - iz0 + 2 * t]),
+        comp("BoxCollider", center=[ix1 + t / 2, (bed + wall) / 2, (iz0 + iz1) / 2], size=[t, wall - bed, iz1 - iz0 + 2 * t]),
+        comp("BoxCollider", center=[(ix0 + ix1) / 2, (bed + wall) / 2, iz0 - t / 2], size=[ix1 - ix0, wall - bed, t]),
+        comp("BoxCollider", center=[(ix0 + ix1) / 2, (bed + wall) / 2, iz1 + t / 2], size=[ix1 - ix0, wall - bed, t]),
+    ]
+    wheels = []
+    wz0, wz1 = iz0 - t - 0.025, iz1 + t + 0.025
+    for k, (wx, wz) in enumerate([(ix0 + 0.13, wz0), (ix1 - 0.13, wz0), (ix0 + 0.13, wz1), (ix1 - 0.13, wz1)]):
+        wheels.append(group(f"Wheel{k}", [
+            mesh("tyre", "cylinder", (0, 0, 0), (0.12, 0.04, 0.12), "#2A2B30", (90, 0, 0)),
+            mesh("spoke", "box", (0, 0, -0.021 if wz < 0 else 0.021), (0.085, 0.018, 0.005), "#C9CDD4"),
+        ], pos=(wx, 0.06, wz)))
+    body = [
+        box("chassis", (ix0 - t, 0.09, iz0 - t), (ix1 + t, bed - 0.05, iz1 + t), shade(th.metal, -0.3)),
+        box("bed", (ix0 - t, bed - 0.05, iz0 - t), (ix1 + t, bed, iz1 + t), wood),
+        box("sideL", (ix0 - t, bed, iz0 - t), (ix0, wall, iz1 + t), body_c),
+        box("sideR", (ix1, bed, iz0 - t), (ix1 + t, wall, iz1 + t), body_c),
+        box("back", (ix0, bed, iz1), (ix1, wall, iz1 + t), body_c),
+        # The side facing the camera is low so the pile shows; its collider stands full height.
+        box("front", (ix0, bed, iz0 - t), (ix1, bed + 0.06, iz0), body_c),
+        box("rim", (ix0 - t - 0.004, bed + 0.06, iz0 - t - 0.004), (ix1 + t + 0.004, bed + 0.075, iz0), shade(body_c, 0.25)),
+        node("Suck", ((ix0 + ix1) / 2, bed + 0.05, (iz0 + iz1) / 2)),
+    ] + wheels
+    root = node("Root", comps=colliders, children=body)
+    return group("TransporRoot", [node("Transpor", CART_POS, active=False, comps=[
+        comp("Animator", controller="Anim/Collector")], children=[
+        root, node("SpawnPoint"), node("ShowPoint", (-2.8, 0, 0)), node("HidePoint", (3.0, 0, 0))])])
+
+
+def surface(th, rank, variant):
+    dirt = shade(th.soil[0], 0.05)
+    far = 30.0
+    parts = [
+        box("groundL", (EDGE_LEFT - 8, SURFACE_BOTTOM, SHAFT_FRONT_Z), (SHAFT_LEFT, GROUND_Y - 0.03, far), dirt),
+        box("groundR", (SHAFT_RIGHT, SURFACE_BOTTOM, SHAFT_FRONT_Z), (EDGE_RIGHT + 8, GROUND_Y - 0.03, far), dirt),
+        box("groundBack", (SHAFT_LEFT, SURFACE_BOTTOM, -9.55), (SHAFT_RIGHT, GROUND_Y - 0.03, far), dirt),
+        box("grassL", (EDGE_LEFT - 8, GROUND_Y - 0.03, SHAFT_FRONT_Z - 0.01), (SHAFT_LEFT, GROUND_Y, far), th.grass),
+        box("grassR", (SHAFT_RIGHT, GROUND_Y - 0.03, SHAFT_FRONT_Z - 0.01), (EDGE_RIGHT + 8, GROUND_Y, far), th.grass),
+        box("grassBack", (SHAFT_LEFT, GROUND_Y - 0.03, -9.55), (SHAFT_RIGHT, GROUND_Y, far), th.grass),
+        box("lip", (EDGE_LEFT, GROUND_Y - 0.06, SHAFT_FRONT_Z - 0.02), (EDGE_RIGHT, GROUND_Y - 0.03, SHAFT_FRONT_Z),
+            shade(th.grass, -0.2)),
+        # The ground the drops land on when they miss the cart (y <= 8.1 counts as fallen).
+        node("groundCollider", (CART_POS[0], GROUND_Y - 0.05, CART_POS[2] - 0.1),
+             comps=[comp("BoxCollider", size=[3.6, 0.1, 3.6])]),
+    ]
+    rng = Lcg(hash_name(f"{th.key}props{rank}{variant}"))
+    spots = [(-2.6, -7.2), (-1.9, -5.6), (-2.9, -4.3), (2.2, -7.0), (2.9, -5.4), (1.7, -4.6), (-0.6, -5.0),
+             (0.9, -5.8), (3.3, -8.6), (-3.1, -8.9)]
+    for k, (x, z) in enumerate(spots):
+        if (k + variant) % 3 == 2:
+            continue
+        h = 0.35 + rng.next() * 0.3
+        if th.blocky:
+            parts += [box(f"trunk{k}", (x - 0.05, GROUND_Y, z - 0.05), (x + 0.05, GROUND_Y + h, z + 0.05), "#7A5230"),
+                      box(f"crown{k}", (x - 0.18, GROUND_Y + h, z - 0.18), (x + 0.18, GROUND_Y + h + 0.3, z + 0.18),
+                          shade(th.hill, -0.1 + rng.next() * 0.2))]
+        else:
+            parts += [mesh(f"trunk{k}", "cylinder", (x, GROUND_Y + h / 2, z), (0.06, h, 0.06), "#7A5230"),
+                      mesh(f"crown{k}", "cone", (x, GROUND_Y + h + 0.2, z), (0.36, 0.5, 0.36),
+                           shade(th.hill, -0.15 + rng.next() * 0.2))]
+    for k in range(6):
+        x = EDGE_LEFT + rng.next() * (EDGE_RIGHT - EDGE_LEFT)
+        z = -7.0 + rng.next() * 4.0
+        if -1.0 < x < 1.9 and z < -6.8:
+            continue
+        s = 0.08 + rng.next() * 0.1
+        parts.append(mesh(f"rock{k}", "bevelBox", (x, GROUND_Y + s * 0.35, z), (s * 1.4, s, s * 1.1),
+                          shade(th.soil[2], 0.2), (0, rng.next() * 90, 0)))
+    # A shed and a flag mark the mine head.
+    shed_x = -2.2 - 0.3 * (variant % 2)
+    parts += [box("shed", (shed_x - 0.3, GROUND_Y, -8.9), (shed_x + 0.3, GROUND_Y + 0.36, -8.3), shade(th.back, 0.35)),
+              mesh("roof", "cone", (shed_x, GROUND_Y + 0.48, -8.6), (0.85, 0.24, 0.85), th.accent, (0, 45, 0)),
+              box("door", (shed_x - 0.07, GROUND_Y, -8.905), (shed_x + 0.07, GROUND_Y + 0.22, -8.9), "#4A3222"),
+              box("pole", (2.35, GROUND_Y, -9.3), (2.37, GROUND_Y + 0.9, -9.28), "#D9DDE3"),
+              box("flag", (2.37, GROUND_Y + 0.7, -9.295), (2.65, GROUND_Y + 0.88, -9.285), th.accent2)]
+    # The head frame over the elevator well.
+    hx0, hx1, hz = SHAFT_LEFT + 0.02, SHAFT_RIGHT - 0.02, -10.28   # in front of the rising trays
+    top = GROUND_Y + 0.95
+    parts += [segment("legL", (hx0, GROUND_Y, hz), (LINE_POS[0] - 0.06, top, hz), 0.035, 0.035, th.accent),
+              segment("legR", (hx1, GROUND_Y, hz), (LINE_POS[0] + 0.06, top, hz), 0.035, 0.035, th.accent),
+              segment("brace", (LINE_POS[0], top - 0.02, hz), (LINE_POS[0], top - 0.02, -9.62), 0.03, 0.03,
+                      shade(th.accent, -0.2)),
+              mesh("sheave", "cylinder", (LINE_POS[0], top + 0.04, hz - 0.03), (0.2, 0.03, 0.2), th.metal, (90, 0, 0)),
+              mesh("hub", "cylinder", (LINE_POS[0], top + 0.04, hz - 0.05), (0.05, 0.02, 0.05), th.accent2, (90, 0, 0))]
+    for k in range(7):
+        x = -9 + k * 3 + rng.next() * 1.5
+        y = GROUND_Y + 2.4 + rng.next() * 1.6
+        z = 10 + rng.next() * 10
+        for j in range(3):
+            r = 0.7 + rng.next() * 0.5
+            parts.append(mesh(f"cloud{k}_{j}", "sphere", (x + (j - 1) * 0.7 * r, y + (0.2 if j == 1 else 0), z),
+                              (r * 1.6, r * 0.8, r), "#FFFFFF", shader="Unlit"))
+    for k in range(4):
+        x = -12 + k * 8 + rng.next() * 3
+        z = 14 + rng.next() * 8
+        s = 6 + rng.next() * 5
+        parts.append(mesh(f"hill{k}", "sphere", (x, GROUND_Y - s * 0.18, z), (s, s * 0.45, s * 0.7),
+                          shade(th.hill, -0.1 + 0.06 * k)))
+    return group("surface", parts)
+
+
+def factory_template(t, map_row):
+    factory_id = int(map_row["Index"])
+    rank = t.world_rank(factory_id)
+    th = theme_for_world(rank)
+    world = t.world_of(factory_id)
+    start = min(int(m["Index"]) for m in t.maps if t.world_of(int(m["Index"])) == world)
+    variant = factory_id - start
+    is_mc = map_row["FactoryType"] == "MC"
+    oil_floors = [3, 6, 9]
+    # In block-column factories the layered soil stays in the template, switched off.
+    env = [strata(th, rank), soil_layers(th, active=not is_mc)]
+    if is_mc:
+        env.append(mc_soil(th))
+    env += [drill_rig(th), product_line(th), elevator(th), surface(th, rank, variant), oil_plumbing(th, oil_floors)]
+    enemy_pos = (1.0, GROUND_Y, -10.12)
+    fight = world_canvas("FightUI", (0, 0.5, -0.06), 0.0025, (190, 70), [
+        button("btnFight", (0, 0), (190, 70), "btn_red", [label("txtLevel", (0, 0), (180, 60), "Level 1", 26)],
+               active=False)])
+    robbers = [(enemy_pos[0] + 0.05, GROUND_Y, -10.1), (0.8, GROUND_Y, -10.18), (0.55, GROUND_Y, -10.24),
+               (0.36, GROUND_Y, -10.3)]
+    return node(map_row["MapName"], children=[
+        group("Floors", []),
+        factory_ui(),
+        group("EnvRoot", env),
+        collector(th, rank, variant),
+        oil_jars(th),
+        node("EnemySpawnPos", enemy_pos, children=[fight]),
+        node("EnemeyPath", comps=[comp("PathCreator", points=[list(p) for p in robbers], closed=False)]),
+    ])
+
+
+def transitions():
+    """The portal between worlds, far from every factory and seen through its own camera."""
+    rng = Lcg(hash_name("portal"))
+    ring = [mesh(f"stone{k}", "bevelBox", (1.6 * math.cos(k * math.pi / 10), 1.6 * math.sin(k * math.pi / 10), 0),
+                 (0.36, 0.36, 0.36), ["#7B5CFF", "#45E0D2"][k % 2], (0, 0, k * 18), shader="Unlit") for k in range(20)]
+    stars = [mesh(f"star{k}", "sphere", ((rng.next() - 0.5) * 16, (rng.next() - 0.5) * 10, 6 + rng.next() * 8),
+                  (0.08, 0.08, 0.08), "#FFFFFF", shader="Unlit") for k in range(40)]
+    return node("Transitions", (0, 50, 40), children=[
+        node("Camera", (0, 0, -6), comps=[comp(
+            "Camera", orthographic=False, fieldOfView=CAMERA_FOV, nearClip=0.1, farClip=30.0, depth=0, clear="Color",
+            backgroundColor="#1B1035", excludeLayers=HIDDEN_FROM_SCENE_CAMERA)]),
+        group("Ring", ring, comps=[comp("RotateProxy", speed=[0, 0, 40])]),
+        group("Swirl", [
+            mesh("outer", "cylinder", (0, 0, 0.1), (3.0, 0.02, 3.0), "#3A1F7A", (90, 0, 0), shader="Unlit"),
+            mesh("inner", "cylinder", (0, 0, 0.05), (2.0, 0.02, 2.0), "#6D4CE0", (90, 0, 0), shader="Unlit"),
+            mesh("core", "cylinder", (0, 0, 0.0), (0.9, 0.02, 0.9), "#B9A8FF", (90, 0, 0), shader="Unlit"),
+        ], comps=[comp("RotateProxy", speed=[0, 0, -70])]),
+        node("motes", comps=[particle(duration=2.0, startLifetime=1.6, loop=True, startSpeed=0.6, startSize=0.08,
+                                      startColor="#CDBBFF", endColor="#45E0D200", rate=30, shape="Sphere",
+                                      shapeRadius=1.6, maxParticles=80)]),
+        group("stars", stars),
+    ])
+
+
+# =============================================================================
+# Products ("Prefab/Product/<key>"), the antique marker, the placement table
+# =============================================================================
+
+def in_frame(scale, offset, size):
+    """Position and scale of a child given in world units inside a scaled parent."""
+    return tuple(o / s for o, s in zip(offset, scale)), tuple(z / s for z, s in zip(size, scale))
+
+
+def accent(name, shape, scale, offset, size, color, euler=None, shader=None):
+    pos, sz = in_frame(scale, offset, size)
+    return mesh(name, shape, pos, sz, color, euler, shader=shader)
+
+
+def product_looks(t):
+    """Product id -> (floor position, world rank) from the first floor row that makes it."""
+    looks = {}
+    for r in t.floors:
+        pid = int(r["ProductID"])
+        if pid not in looks:
+            looks[pid] = (int(r["GrindRate"]), t.world_rank(int(r["Factory"])))
+    return looks
+
+
+def mineral_model(position, rank):
+    c = TIER_COLOURS[(position - 1) % len(TIER_COLOURS)]
+    tint = WORLD_TINT[(rank - 1) % len(WORLD_TINT)]
+    if tint:
+        c = mix(c, tint[0], tint[1])
+    light, dark = shade(c, 0.35), shade(c, -0.3)
+    style = (rank - 1) % 5
+    kids = []
+    if style == 0:      # rough ore nugget with gem veins
+        sc = (0.08, 0.06, 0.068)
+        shape, collider = "bevelBox", comp("BoxCollider", size=[1, 1, 1])
+        kids += [accent("vein0", "octahedron", sc, (0.018, 0.022, -0.024), (0.026, 0.02, 0.02), light),
+                 accent("vein1", "octahedron", sc, (-0.022, -0.008, -0.03), (0.02, 0.016, 0.016), light),
+                 accent("chip", "bevelBox", sc, (0.03, -0.02, 0.01), (0.03, 0.026, 0.03), dark)]
+    elif style == 1:    # cut gem with a girdle
+        sc = (0.08, 0.072, 0.08)
+        shape, collider = "octahedron", comp("SphereCollider", radius=0.45)
+        kids += [accent("girdle", "cylinder", sc, (0, 0.004, 0), (0.066, 0.006, 0.066), light),
+                 accent("table", "octahedron", sc, (0, 0.02, 0), (0.03, 0.02, 0.03), shade(c, 0.2))]
+    elif style == 2:    # crystal cluster on a stone
+        sc = (0.034, 0.066, 0.034)
+        shape, collider = "hexPrism", comp("BoxCollider", size=[2.3, 1.2, 2.3])
+        kids += [accent("tip", "cone", sc, (0, 0.041, 0), (0.034, 0.016, 0.034), light),
+                 accent("sideL", "hexPrism", sc, (-0.022, -0.012, 0.004), (0.02, 0.044, 0.02), c, (0, 0, 28)),
+                 accent("sideR", "hexPrism", sc, (0.022, -0.014, -0.004), (0.018, 0.04, 0.018), shade(c, 0.1), (0, 0, -28)),
+                 accent("stone", "bevelBox", sc, (0, -0.032, 0), (0.07, 0.016, 0.05), "#6C625A")]
+    elif style == 3:    # stamped ingot
+        sc = (0.08, 0.034, 0.044)
+        shape, collider = "bevelBox", comp("BoxCollider", size=[1, 1, 1])
+        kids += [accent("stamp", "box", sc, (0, 0.0175, 0), (0.046, 0.003, 0.024), light),
+                 accent("edge", "box", sc, (0, -0.012, -0.0222), (0.07, 0.006, 0.002), dark)]
+    else:               # star gem with a glowing core
+        sc = (0.06, 0.064, 0.06)
+        shape, collider = "octahedron", comp("SphereCollider", radius=0.5)
+        kids += [accent("core", "sphere", sc, (0, 0, -0.008), (0.026, 0.026, 0.026), shade(c, 0.5), shader="Unlit")]
+        kids += [accent(f"spike{k}", "octahedron", sc, (0.032 * math.cos(k * math.pi / 2), 0, 0.032 * math.sin(k * math.pi / 2)),
+                        (0.016, 0.016, 0.016), light) for k in range(4)]
+    if position >= 5:
+        kids.append(accent("sparkle", "octahedron", sc, (0.02, 0.028, -0.03), (0.014, 0.014, 0.014), "#FFFFFF",
+                           shader="Unlit"))
+    if position >= 8:
+        kids.append(accent("halo", "cylinder", sc, (0, -0.004, 0), (0.088, 0.003, 0.088), "#F7C531", shader="Unlit"))
+    return mesh("Model", shape, (0, 0, 0), sc, c, comps=[collider], children=kids)
+
+
+RELIC_COLOURS = ["#B07A3C", "#3FAF7F", "#E0B040"]   # bronze, jade, gold
+
+
+def relic_model(index):
+    kind = (index - 1) % 5
+    c = RELIC_COLOURS[((index - 1) // 5) % 3]
+    c = shade(c, 0.12 * ((index - 1) // 15))
+    light, dark = shade(c, 0.3), shade(c, -0.45)
+    box_collider = comp("BoxCollider", size=[1, 1, 1])
+    if kind == 0:       # urn
+        sc = (0.05, 0.056, 0.05)
+        return mesh("Model", "cylinder", (0, -0.008, 0), sc, c, comps=[box_collider], children=[
+            accent("neck", "cylinder", sc, (0, 0.036, 0), (0.028, 0.02, 0.028), c),
+            accent("lip", "cylinder", sc, (0, 0.047, 0), (0.04, 0.006, 0.04), light),
+            accent("handleL", "box", sc, (-0.03, 0.018, 0), (0.01, 0.026, 0.008), dark),
+            accent("handleR", "box", sc, (0.03, 0.018, 0), (0.01, 0.026, 0.008), dark)])
+    if kind == 1:       # mask
+        sc = (0.066, 0.08, 0.026)
+        return mesh("Model", "sphere", (0, 0, 0), sc, c, comps=[box_collider], children=[
+            accent("eyeL", "sphere", sc, (-0.014, 0.01, -0.011), (0.014, 0.01, 0.008), dark),
+            accent("eyeR", "sphere", sc, (0.014, 0.01, -0.011), (0.014, 0.01, 0.008), dark),
+            accent("mouth", "box", sc, (0, -0.018, -0.011), (0.022, 0.005, 0.006), dark),
+            accent("crest", "cone", sc, (0, 0.046, 0), (0.03, 0.018, 0.012), light)])
+    if kind == 2:       # coin, standing on its edge
+        sc = (0.08, 0.014, 0.08)
+        return mesh("Model", "cylinder", (0, 0, 0), sc, c, (90, 0, 0), comps=[box_collider], children=[
+            mesh("emblemFront", "cylinder", (0, -0.55, 0), (0.62, 0.2, 0.62), light),
+            mesh("emblemBack", "cylinder", (0, 0.55, 0), (0.62, 0.2, 0.62), light),
+            mesh("hole", "box", (0, 0, 0), (0.18, 1.5, 0.18), dark)])
+    if kind == 3:       # idol
+        sc = (0.036, 0.056, 0.028)
+        return mesh("Model", "bevelBox", (0, -0.008, 0), sc, c, comps=[box_collider], children=[
+            accent("head", "sphere", sc, (0, 0.038, 0), (0.03, 0.03, 0.028), light),
+            accent("base", "box", sc, (0, -0.032, 0), (0.05, 0.012, 0.04), dark)])
+    sc = (0.06, 0.052, 0.06)  # vase
+    return mesh("Model", "sphere", (0, -0.01, 0), sc, c, comps=[box_collider], children=[
+        accent("neck", "cylinder", sc, (0, 0.034, 0), (0.022, 0.03, 0.022), c),
+        accent("rim", "cylinder", sc, (0, 0.05, 0), (0.032, 0.005, 0.032), light),
+        accent("foot", "cylinder", sc, (0, -0.03, 0), (0.034, 0.01, 0.034), dark)])
+
+
+def product_template(key, looks):
+    typ, _, num = key.rpartition("_")
+    n = int(num)
+    if typ == "MineralReplace":
+        model = relic_model(n)
+    else:
+        position, rank = looks[n]
+        model = mineral_model(position, rank)
+    return node(key, comps=[comp("MineProxy")], children=[model])
+
+
+def antique_marker():
+    stone = "#7D6A58"
+    return node("Antique", comps=[comp("AntiqueProxy"), comp("SphereCollider", radius=0.06)], children=[
+        mesh("stone", "bevelBox", (0, 0, 0), (0.1, 0.085, 0.09), stone, (0, 18, 6), children=[
+            mesh("glint0", "octahedron", (0.3, 0.25, -0.52), (0.22, 0.22, 0.1), "#F7C531", shader="Unlit"),
+            mesh("glint1", "octahedron", (-0.28, -0.15, -0.52), (0.16, 0.16, 0.08), "#45E0D2", shader="Unlit"),
+            mesh("crack", "box", (0.0, 0.05, -0.51), (0.7, 0.05, 0.02), shade(stone, -0.5), (0, 0, 24))]),
+        node("imgTeach", (0, 0.09, 0), active=False, comps=[comp("Animator", controller="Anim/TeachBob")],
+             children=[mesh("arrow", "cone", (0, 0.03, 0), (0.04, 0.04, 0.04), "#FFE066", (180, 0, 0), shader="Unlit"),
+                       mesh("ring", "cylinder", (0, 0.06, 0), (0.03, 0.006, 0.03), "#FFFFFF", shader="Unlit")]),
+    ])
+
+
+def product_pos(keys):
+    entries = []
+    for k in keys:
+        pk = placement_key(k)
+        if pk not in entries:
+            entries.append(pk)
+    entries.sort(key=key_sort)
+    s = PRODUCT_WINDOW_SIZE / PRODUCT_SIZE
+    return node("ProductPos", comps=[comp(
+        "ShowProductProxy", productKeyList=entries, productPosList=[[0, 0, 0] for _ in entries],
+        productRotateList=[[-18, 30, 0] for _ in entries], productScaleList=[[s, s, s] for _ in entries])])
+
+
+# =============================================================================
+# Effects and glyphs
+# =============================================================================
+
+PARTICLE_NAMES = ["coinCount", "flyReset", "glowing", "Drill3", "DrillIdle3", "fog"]
+
+
+def particles():
+    out = {}
+    out["coinCount"] = node("coinCount", comps=[comp("Animator", controller="Anim/CoinCount")],
+                            children=[node("Text (M3D)", comps=[comp("Txt3DModule")])])
+    out["flyReset"] = node("flyReset", comps=[comp("SpriteRenderer", color="#FFFFFF")])
+    out["glowing"] = node("glowing", comps=[particle(
+        duration=1.5, startLifetime=1.2, loop=True, startSpeed=0.25, startSize=0.12, startColor="#FFE27A",
+        endColor="#FFB10000", endSizeScale=0.3, rate=18, shape="Sphere", shapeRadius=0.4)])
+    out["Drill3"] = node("Drill3", comps=[particle(
+        duration=1.0, startLifetime=0.5, loop=True, startSpeed=0.9, startSize=0.03, startColor="#8A6A4A",
+        endColor="#5A4A3A00", rate=35, shape="Cone", coneAngle=60, gravity=1.0, maxParticles=80)], children=[
+        node("chips", comps=[particle(duration=1.0, startLifetime=0.3, loop=True, startSpeed=1.2, startSize=0.018,
+                                      startColor="#D8D8E0", endColor="#D8D8E000", rate=20, shape="Sphere",
+                                      shapeRadius=0.03, gravity=0.8)])])
+    # Taken under the drill itself, so the puff sits at the bit's tip below the rig's origin.
+    out["DrillIdle3"] = node("DrillIdle3", children=[node("dust", (0, DRILL_FX_Y, 0), comps=[particle(
+        duration=1.0, startLifetime=1.4, loop=True, startSpeed=0.06, startSize=0.06, startColor="#9C8C7CAA",
+        endColor="#9C8C7C00", endSizeScale=1.8, rate=4, shape="Sphere", shapeRadius=0.05)])])
+    out["fog"] = node("fog", (-0.3, 8.7, -11.8), comps=[particle(
+        duration=1.4, startLifetime=1.4, loop=False, playOnEnable=True, startSpeed=0.3, startSize=1.4,
+        startColor="#F4F7FFD9", endColor="#F4F7FF00", endSizeScale=1.6, rate=0, burst=24, shape="Sphere",
+        shapeRadius=1.1, maxParticles=40)])
+    return out
+
+
+def glyph(name):
+    ch = "." if name == "dot" else name
+    return node(name, comps=[comp("WorldText", text=ch, size=0.5, color="#FFE066", outline=True,
+                                  outlineColor="#3A2A10E6")])
+
+
+# =============================================================================
+# What the scene code binds: child paths and the components found on them
+# =============================================================================
+
+FACTORY_PATHS = [
+    "Floors",
+    "FactoryUI", "FactoryUI/Lock", "FactoryUI/Lock/btnUpgrade", "FactoryUI/Lock/btnUpgrade/Text",
+    "FactoryUI/TimeLock", "FactoryUI/TimeLock/BuildingPermit", "FactoryUI/TimeLock/BuildingPermit/btnUpgrade",
+    "FactoryUI/TimeLock/BuildingPermit/btnUpgrade/Text", "FactoryUI/TimeLock/BuildingPermitPending",
+    "FactoryUI/TimeLock/BuildingPermitPending/TextTime", "FactoryUI/TimeLock/BuildingPermitPending/btnSkip",
+    "FactoryUI/TimeLock/BuildingPermitPending/btnDiamond", "FactoryUI/TimeLock/BuildingPermitPending/btnDiamond/Text",
+    "FactoryUI/TimeLock/BuildingPermitPending/TextEfficiency",
+    "EnvRoot", "EnvRoot/soil/soil", "EnvRoot/soil/soilHalf",
+    "EnvRoot/drill", "EnvRoot/drill/Part/DrillTop/drill00", "EnvRoot/drill/Part/drill2", "EnvRoot/drill/DrillModle",
+    "EnvRoot/drill/DrillIdleRoot", "EnvRoot/drill/DrillRoot", "EnvRoot/drill/Effect",
+    "EnvRoot/productLine", "EnvRoot/productLine/Path", "EnvRoot/productLine/shelfs",
+    "EnvRoot/productLine/shelfs/shalf", "EnvRoot/productLine/shelfs/shalf/Root",
+    "TransporRoot/Transpor", "TransporRoot/Transpor/Root", "TransporRoot/Transpor/Root/Suck",
+    "TransporRoot/Transpor/SpawnPoint", "TransporRoot/Transpor/ShowPoint", "TransporRoot/Transpor/HidePoint",
+    "OilRoot", "EnemySpawnPos", "EnemySpawnPos/FightUI/btnFight", "EnemySpawnPos/FightUI/btnFight/txtLevel",
+    "EnemeyPath",
+]
+MC_FACTORY_PATHS = ["EnvRoot/MCsoil"]
+
+FLOOR_UI = "Root/road/productLineUI"
+FLOOR_PATHS = [
+    "Root", "Root/StartPoint", "Root/TargetPoint", "Root/Products", "Root/coinCount", "Root/road", FLOOR_UI,
+] + [FLOOR_UI + "/" + p for p in [
+    "level", "level/IconMedal", "btnUpgrade", "btnUpgrade/Text", "btnUpgrade/FX_getCoin2/getcash", "TextEfficiency",
+    "fillBg", "fillBg/fill", "btnReset", "btnOilUnlock", "btnOilUnlock/txtDes", "btnOilStart", "OilTime",
+    "OilTime/txtDes", "stars", "Guide", "Guide/Click"]] + [
+    "Root/road/OilPos", "Root/road/Plane", "Root/road/JumpPos", "Root/road/oilLock", "Root/road/oilUnlock",
+    "Root/road/oilUnlock/Piple", "Root/road/oilUnlock/Sphere", "Root/road/oilUnlock/OilTank003",
+    "Root/road/oilUnlock/FX_getCoin2/getcash", "Root/road/Level",
+    "btnGuard", "btnGuard/SoldierPos", "btnGuard/Guard", "btnGuard/Guard/imgSoldier", "platform06", "AirSupport",
+]
+
+FACTORY_COMPONENTS = {
+    "FactoryUI": ["Canvas", "RectTransform"],
+    "FactoryUI/Lock/btnUpgrade": ["Button", "Image"], "FactoryUI/Lock/btnUpgrade/Text": ["Text"],
+    "FactoryUI/TimeLock/BuildingPermit/btnUpgrade": ["Button"],
+    "FactoryUI/TimeLock/BuildingPermit/btnUpgrade/Text": ["Text"],
+    "FactoryUI/TimeLock/BuildingPermitPending/TextTime": ["Text"],
+    "FactoryUI/TimeLock/BuildingPermitPending/btnSkip": ["Button"],
+    "FactoryUI/TimeLock/BuildingPermitPending/btnDiamond": ["Button"],
+    "FactoryUI/TimeLock/BuildingPermitPending/btnDiamond/Text": ["Text"],
+    "FactoryUI/TimeLock/BuildingPermitPending/TextEfficiency": ["Text"],
+    "EnvRoot/productLine/Path": ["PathCreator"], "EnemeyPath": ["PathCreator"],
+    "EnemySpawnPos/FightUI": ["Canvas"], "EnemySpawnPos/FightUI/btnFight": ["Button", "Image"],
+    "EnemySpawnPos/FightUI/btnFight/txtLevel": ["Text"],
+    "TransporRoot/Transpor/Root": ["BoxCollider"],
+}
+FLOOR_COMPONENTS = {
+    "": ["MeshRenderer", "VisibleProxy", "Animator"],
+    FLOOR_UI: ["Canvas", "RectTransform"],
+    FLOOR_UI + "/level": ["Text"], FLOOR_UI + "/level/IconMedal": ["Image"],
+    FLOOR_UI + "/btnUpgrade": ["Button", "Image"], FLOOR_UI + "/btnUpgrade/Text": ["Text"],
+    FLOOR_UI + "/btnUpgrade/FX_getCoin2/getcash": ["ParticleSystem"], FLOOR_UI + "/TextEfficiency": ["Text"],
+    FLOOR_UI + "/fillBg": ["Image"], FLOOR_UI + "/fillBg/fill": ["Image"], FLOOR_UI + "/btnReset": ["Button"],
+    FLOOR_UI + "/btnOilUnlock": ["Button"], FLOOR_UI + "/btnOilUnlock/txtDes": ["Text"],
+    FLOOR_UI + "/btnOilStart": ["Button"], FLOOR_UI + "/OilTime/txtDes": ["Text"],
+    "Root/road/Plane": ["Animator"], "Root/road/oilUnlock/FX_getCoin2/getcash": ["ParticleSystem"],
+    "btnGuard": ["SoldierClickProxy", "BoxCollider"], "btnGuard/Guard/imgSoldier": ["Animator"],
+}
+
+# Animator triggers the scene code fires, by the template that must answer them.
+TRIGGERS = {"Drill": ["Show", "Idle"], "Collector": ["Show", "Idle"], "CoinCount": ["Show"], "GuardHint": ["Show", "Idle"]}
+
+# Component types and the field names each one reads; a misspelt field would be silently ignored.
+_GRAPHIC = ["color", "raycastTarget"]
+_COLLIDER = ["center", "isTrigger"]
+KNOWN_COMPONENTS = {
+    "MeshRenderer": ["mesh", "material", "color", "shader", "castShadows"],
+    "WorldText": ["text", "size", "color", "outline", "outlineColor"],
+    "Camera": ["orthographic", "fieldOfView", "orthographicSize", "nearClip", "farClip", "depth", "cullMask",
+               "cullingLayers", "excludeLayers", "clear", "backgroundColor", "viewport"],
+    "Light": ["color", "intensity", "ambient", "fog", "fogColor", "fogStart", "fogEnd"],
+    "BoxCollider": _COLLIDER + ["size"], "SphereCollider": _COLLIDER + ["radius"],
+    "CapsuleCollider": _COLLIDER + ["radius", "height", "direction"], "MeshCollider": _COLLIDER + ["mesh"],
+    "Rigidbody": ["mass", "drag", "angularDrag", "useGravity"],
+    "Animator": ["controller", "speed"],
+    "ParticleSystem": ["duration", "startLifetime", "loop", "playOnEnable", "startSpeed", "startSize", "startColor",
+                       "endColor", "endSizeScale", "rate", "burst", "shape", "shapeRadius", "coneAngle", "gravity",
+                       "maxParticles", "worldSpace"],
+    "PathCreator": ["points", "closed"],
+    "RectTransform": ["anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"],
+    "Canvas": ["sortingOrder", "scaleMode", "referenceResolution", "matchWidthOrHeight", "renderMode"],
+    "Image": _GRAPHIC + ["sprite", "size", "type", "border", "fillMethod", "fillOrigin", "fillClockwise",
+                         "fillAmount"],
+    "Text": _GRAPHIC + ["text", "fontSize", "alignment", "wrap", "verticalOverflow", "lineSpacing", "outline",
+                        "outlineColor", "outlineWidth"],
+    "Button": ["interactable"], "SpriteRenderer": ["color"], "CanvasGroup": ["alpha", "interactable",
+                                                                                "blocksRaycasts", "ignoreParentGroups"],
+    "ShowProductProxy": ["productKeyList", "productPosList", "productRotateList", "productScaleList"],
+    "ColorProxy": ["Color1Arr", "Color2Arr"], "OilProxy": ["Low", "Heigh"], "RotateProxy": ["speed"],
+    "Txt3DProxy": ["halfStr", "fullStr", "doubleStr"], "LangProxy": ["baseKey"],
+    "VisibleProxy": [], "Txt3DModule": [], "LookCameraProxy": [], "MineProxy": [], "SoldierClickProxy": [],
+    "AntiqueProxy": [],
+}
+KNOWN_MESHES = {"box", "bevelBox", "cylinder", "cone", "sphere", "capsule", "plane", "quad", "octahedron", "hexPrism"}
+
+
+# =============================================================================
+# Tree queries
+# =============================================================================
+
+def child(n, name):
+    for c in n.get("children", []):
+        if c["name"] == name:
+            return c
+    return None
+
+
+def find(n, path):
+    if path == "":
+        return n
+    for part in path.split("/"):
+        n = child(n, part) if n else None
+    return n
+
+
+def comps_of(n, type_name):
+    return [c for c in n.get("components", []) if c["type"] == type_name]
+
+
+def fields_of(n, type_name):
+    cs = comps_of(n, type_name)
+    return cs[0].get("fields", {}) if cs else None
+
+
+def local_affine(n):
+    return Affine.trs(n.get("position", (0, 0, 0)), n.get("euler", (0, 0, 0)), n.get("scale", (1, 1, 1)))
+
+
+def world_affine(root, path, base=None):
+    a = base or Affine()
+    n = root
+    if path:
+        for part in path.split("/"):
+            n = child(n, part)
+            a = a.then(local_affine(n))
+    return a
+
+
+def walk(n, path=""):
+    yield path, n
+    for c in n.get("children", []):
+        yield from walk(c, (path + "/" if path else "") + c["name"])
+
+
+# =============================================================================
+# Rules
+# =============================================================================
+
+def check_paths(label_, root, paths, components):
+    errs = []
+    for p in paths:
+        if find(root, p) is None:
+            errs.append(f"{label_}: missing child \"{p}\"")
+    for p, types in components.items():
+        n = find(root, p)
+        if n is None:
+            errs.append(f"{label_}: missing child \"{p}\"")
+            continue
+        for ty in types:
+            if not comps_of(n, ty):
+                errs.append(f"{label_}: \"{p or '(root)'}\" has no {ty}")
+    return errs
+
+
+def check_world_canvases(label_, root, base):
+    """Every world panel is a WorldSpace canvas whose smallest text stays legible from the camera."""
+    errs = []
+    for path, n in walk(root):
+        canvas = fields_of(n, "Canvas")
+        if canvas is None:
+            continue
+        if canvas.get("renderMode") != "WorldSpace":
+            errs.append(f"{label_}: canvas \"{path}\" is not WorldSpace")
+            continue
+        a = world_affine(root, path, base)
+        depth = a.t[2] - CAMERA_POS[2]
+        units = vlen(a.vector((1, 0, 0)))
+        px_per_world = SCREEN[1] / (2 * depth * math.tan(math.radians(CAMERA_FOV / 2)))
+        for tpath, tn in walk(n, path):
+            f = fields_of(tn, "Text")
+            if f is None:
+                continue
+            px = f["fontSize"] * units * px_per_world
+            if px < MIN_TEXT_PIXELS:
+                errs.append(f"{label_}: \"{tpath}\" draws {px:.1f} px tall glyphs, below {MIN_TEXT_PIXELS}")
+    return errs
+
+
+def check_factory(t, map_row, root):
+    name = map_row["MapName"]
+    is_mc = map_row["FactoryType"] == "MC"
+    errs = check_paths(name, root, FACTORY_PATHS + (MC_FACTORY_PATHS if is_mc else []), FACTORY_COMPONENTS)
+    if errs:
+        return errs
+    layers = []
+    for sub in ("soil", "soilHalf"):
+        kids = find(root, "EnvRoot/soil/" + sub).get("children", [])
+        if len(kids) != FLOOR_COUNT:
+            errs.append(f"{name}: EnvRoot/soil/{sub} has {len(kids)} layers, not {FLOOR_COUNT}")
+        layers += [(sub, i, k) for i, k in enumerate(kids)]
+    for sub, i, k in layers:
+        a = world_affine(root, f"EnvRoot/soil/{sub}/{k['name']}")
+        up = a.vector((0, 0, 1))
+        if not (abs(up[0]) < 1e-6 and up[1] > 0.999 and abs(up[2]) < 1e-6):
+            errs.append(f"{name}: soil layer {sub}/{k['name']} does not have its local z pointing up")
+        base_y = a.t[1]
+        want = slot_y(i) - CHAMBER_HALF_H
+        if abs(base_y - want) > 1e-4:
+            errs.append(f"{name}: soil layer {sub} {i} stands at y {base_y:.4f}, not at its slot's bottom {want:.4f}")
+    if is_mc:
+        mc = find(root, "EnvRoot/MCsoil").get("children", [])
+        if len(mc) != FLOOR_COUNT:
+            errs.append(f"{name}: EnvRoot/MCsoil has {len(mc)} layers, not {FLOOR_COUNT}")
+        for k in mc:
+            crack = child(k, "Crack")
+            mr = fields_of(crack, "MeshRenderer") if crack else None
+            if not mr or not mr.get("material"):
+                errs.append(f"{name}: MC layer {k['name']} has no Crack renderer with a shared material")
+            elif materials().get(mr["material"].split("/", 1)[1], {}).get("shader") != "Dissolve" or \
+                    "_DissolveCutoff" not in materials()[mr["material"].split("/", 1)[1]].get("floats", {}):
+                errs.append(f"{name}: MC layer {k['name']}: the crack material does not dissolve on _DissolveCutoff")
+    # Drill models and one idle and one drilling effect per model.
+    models = find(root, "EnvRoot/drill/DrillModle").get("children", [])
+    idle = find(root, "EnvRoot/drill/DrillIdleRoot").get("children", [])
+    run = find(root, "EnvRoot/drill/DrillRoot").get("children", [])
+    if not models or len(models) != len(idle) or len(models) != len(run):
+        errs.append(f"{name}: {len(models)} drill models but {len(idle)} idle and {len(run)} drilling effects")
+    for i, m in enumerate(models):
+        holder = child(m, "Root") if i == 0 else m
+        if holder is None or not comps_of(holder, "Animator"):
+            errs.append(f"{name}: drill model {i} has no animator " + ("on its child Root" if i == 0 else "on itself"))
+    for fx in idle + run:
+        cp = fields_of(fx, "ColorProxy")
+        if cp is None or len(cp.get("Color1Arr", [])) != 5 or len(cp.get("Color2Arr", [])) != 5:
+            errs.append(f"{name}: drill effect {fx['name']} needs a ColorProxy with five colour pairs")
+        for part in ("Sparks", "Sparks2"):
+            s = child(fx, part)
+            if s is None or not comps_of(s, "MeshRenderer") or not fields_of(s, "MeshRenderer").get("material"):
+                errs.append(f"{name}: drill effect {fx['name']} lacks \"{part}\" with a shared-material renderer")
+    for fx in idle:
+        if child(fx, "dust") is None:
+            errs.append(f"{name}: idle drill effect {fx['name']} has no child \"dust\"")
+    for d in range(FLOOR_COUNT):
+        tip = 8.7 - (d * FLOOR_HEIGHT + (0.61 if d > 4 else 0)) - 0.65 + DRILL_TIP
+        if not slot_y(d) - CHAMBER_HALF_H < tip < slot_y(d):
+            errs.append(f"{name}: at depth {d} the drill bit ends at y {tip:.3f}, outside the lower half of its layer")
+    # Oil jars.
+    jars = find(root, "OilRoot").get("children", [])
+    if len(jars) < 3 or any(not comps_of(j, "OilProxy") for j in jars):
+        errs.append(f"{name}: OilRoot needs at least 3 jars, each with an OilProxy")
+    # Collector and shelves are hidden templates.
+    transpor = find(root, "TransporRoot/Transpor")
+    shalf = find(root, "EnvRoot/productLine/shelfs/shalf")
+    if transpor.get("active", True) or shalf.get("active", True):
+        errs.append(f"{name}: the collector and shelf templates must be hidden")
+    if not any(comps_of(n, "Animator") for _, n in walk(transpor)):
+        errs.append(f"{name}: the collector has no animator for Show/Idle")
+    for p in ("EnvRoot/productLine/Path", "EnemeyPath"):
+        if len(fields_of(find(root, p), "PathCreator").get("points", [])) < 2:
+            errs.append(f"{name}: path \"{p}\" needs at least two points")
+    ui_pos = find(root, "FactoryUI").get("position")
+    if ui_pos is None or vlen(vsub(ui_pos, FACTORY_UI_POS)) > 1e-6:
+        errs.append(f"{name}: FactoryUI is not at the first slot {FACTORY_UI_POS}")
+    errs += check_line(name, root)
+    errs += check_world_canvases(name, root, Affine())
+    return errs
+
+
+def check_line(name, root):
+    """The product line must pick products up at every floor and hand them to the cart."""
+    errs = []
+    line = world_affine(root, "EnvRoot/productLine")
+    up = line.vector((0, -1, 0))
+    if up[1] <= 0:
+        errs.append(f"{name}: the product line's local -y does not point up")
+        return errs
+    y_top = line.point((0, LINE_UP_LIMIT, 0))[1]
+    y_bottom = line.point((0, LINE_SPAWN_Y, 0))[1]
+    spacing = 105 * abs(line.vector((0, 1, 0))[1])
+    for i in range(FLOOR_COUNT):
+        y = slot_y(i) + BELT_TOP + PRODUCT_SIZE / 2
+        if not (y_bottom <= y <= y_top):
+            errs.append(f"{name}: floor {i + 1}'s products (y {y:.3f}) are outside the rising shelves "
+                        f"({y_bottom:.3f}..{y_top:.3f})")
+    if spacing >= 4:
+        errs.append(f"{name}: shelves are {spacing:.2f} apart, wider than the 4-unit pick-up reach")
+    target_x = FLOOR_X + BELT_END_X
+    if abs(line.t[0] - target_x) > 0.5:
+        errs.append(f"{name}: the line stands {abs(line.t[0] - target_x):.2f} from the belts' end")
+    hand_off = line.point((0, LINE_UP_LIMIT, LINE_BACK_LIMIT))
+    path_n = find(root, "EnvRoot/productLine/Path")
+    path_a = world_affine(root, "EnvRoot/productLine/Path")
+    pts = [path_a.point(p) for p in fields_of(path_n, "PathCreator")["points"]]
+    if vlen(vsub(pts[0], hand_off)) > 0.01:
+        errs.append(f"{name}: the carrier path starts at {tuple(round(v, 3) for v in pts[0])}, "
+                    f"not at the shelves' hand-off {tuple(round(v, 3) for v in hand_off)}")
+    # The cart, as its colliders build it.
+    transpor = find(root, "TransporRoot/Transpor")
+    cart = world_affine(root, "TransporRoot/Transpor/Root")
+    boxes = []
+    for c in comps_of(find(root, "TransporRoot/Transpor/Root"), "BoxCollider"):
+        f = c["fields"]
+        centre = cart.point(f.get("center", (0, 0, 0)))
+        size = [abs(v) for v in cart.vector(f["size"])]
+        boxes.append((tuple(centre[k] - size[k] / 2 for k in range(3)), tuple(centre[k] + size[k] / 2 for k in range(3))))
+    bed = min(boxes, key=lambda b: b[1][1])
+    bed_top = bed[1][1]
+    if bed_top <= DROP_GROUND_Y + 0.05:
+        errs.append(f"{name}: the cart bed (top {bed_top:.3f}) does not lift resting products above y {DROP_GROUND_Y}")
+    walls = [b for b in boxes if b is not bed]
+    # Inner faces of the four walls, as the colliders stand.
+    x0 = max(b[1][0] for b in walls if b[1][0] < CART_POS[0])
+    x1 = min(b[0][0] for b in walls if b[0][0] > CART_POS[0])
+    z0 = max(b[1][2] for b in walls if b[1][2] < CART_POS[2])
+    z1 = min(b[0][2] for b in walls if b[0][2] > CART_POS[2])
+    bx0, bx1, bz0, bz1 = DROP_BOUNDS
+    outer = (min(b[0][0] for b in boxes), max(b[1][0] for b in boxes), min(b[0][2] for b in boxes),
+             max(b[1][2] for b in boxes))
+    if not (bx0 <= outer[0] and outer[1] <= bx1 and bz0 <= outer[2] and outer[3] <= bz1):
+        errs.append(f"{name}: the cart's walls reach outside the drop bounds {DROP_BOUNDS}")
+    wall_top = max(b[1][1] for b in walls)
+    end = pts[-1]
+    margin = 0.05
+    if not (x0 + margin < end[0] < x1 - margin and z0 + margin < end[2] < z1 - margin and end[1] > wall_top + 0.1):
+        errs.append(f"{name}: the carrier path ends at {tuple(round(v, 3) for v in end)}, not above the cart")
+    # A drop leaves the carrier with the push of one fixed step and falls onto the bed.
+    fall = end[1] - (bed_top + PRODUCT_SIZE / 2)
+    vy = 4 * FIXED_STEP
+    time = (vy + math.sqrt(vy * vy + 2 * 9.81 * fall)) / 9.81
+    for fx in DROP_FORCE_X:
+        x = end[0] + fx * FIXED_STEP * time
+        if not (x0 + PRODUCT_SIZE / 2 < x < x1 - PRODUCT_SIZE / 2):
+            errs.append(f"{name}: a drop pushed with {fx:.0f} lands at x {x:.3f}, outside the cart")
+    ground = find(root, "EnvRoot/surface/groundCollider")
+    if ground is None:
+        errs.append(f"{name}: no ground collider around the cart")
+    else:
+        g = world_affine(root, "EnvRoot/surface/groundCollider")
+        top = g.point((0, 0, 0))[1] + fields_of(ground, "BoxCollider")["size"][1] / 2
+        if not (DROP_GONE_Y < top + PRODUCT_SIZE / 2 <= DROP_GROUND_Y):
+            errs.append(f"{name}: the ground collider's top {top:.3f} does not count as the ground (<= {DROP_GROUND_Y})")
+    spawn = find(transpor, "SpawnPoint").get("position", (0, 0, 0))
+    root_pos = find(transpor, "Root").get("position", (0, 0, 0))
+    if vlen(vsub(spawn, root_pos)) > 1e-6:
+        errs.append(f"{name}: the cart body does not rest at its SpawnPoint")
+    return errs
+
+
+UNIT_CORNERS = [(x, y, z) for x in (-0.5, 0.5) for y in (-0.5, 0.5) for z in (-0.5, 0.5)]
+MESH_EXTENT = {"plane": (10, 0, 10), "quad": (1, 1, 0), "capsule": (1, 2, 1)}
+
+
+def mesh_corners(n, a):
+    ext = MESH_EXTENT.get(fields_of(n, "MeshRenderer")["mesh"], (1, 1, 1))
+    return [a.point(tuple(c[k] * ext[k] for k in range(3))) for c in UNIT_CORNERS]
+
+
+def on_screen(corners, cam):
+    """Conservative view test of a set of world points from a camera looking along +z."""
+    t = math.tan(math.radians(CAMERA_FOV / 2))
+    aspect = SCREEN[0] / SCREEN[1]
+    pts = []
+    for p in corners:
+        d = p[2] - cam[2]
+        if d <= 0.1:
+            return True
+        pts.append(((p[0] - cam[0]) / (d * t * aspect), (p[1] - cam[1]) / (d * t)))
+    return (min(x for x, _ in pts) < 1 and max(x for x, _ in pts) > -1 and
+            min(y for _, y in pts) < 1 and max(y for _, y in pts) > -1)
+
+
+def check_culling(name, root):
+    """Everything under Root is switched off while the floor's own renderer is out of view, so wherever
+    the camera may go, nothing under Root may be on screen while that renderer is not."""
+    base = Affine.trs((FLOOR_X, FLOOR_TOP_Y, FLOOR_Z), (0, 0, 0), (1, 1, 1))
+    own = mesh_corners(root, base)
+    parts = []
+    for path, n in walk(find(root, "Root"), "Root"):
+        if comps_of(n, "MeshRenderer"):
+            parts.append((path, mesh_corners(n, world_affine(root, path, base))))
+        if comps_of(n, "Canvas"):
+            a = world_affine(root, path, base)
+            w, h = fields_of(n, "RectTransform")["sizeDelta"]
+            parts.append((path, [a.point((x * w / 2, y * h / 2, 0)) for x in (-1, 1) for y in (-1, 1)]))
+    errs = []
+    steps = 46
+    for k in range(steps + 1):
+        cx = CAMERA_X_RANGE[0] + (CAMERA_X_RANGE[1] - CAMERA_X_RANGE[0]) * k / steps
+        cam = (cx, FLOOR_TOP_Y, CAMERA_POS[2])
+        if on_screen(own, cam):
+            continue
+        seen = [p for p, c in parts if on_screen(c, cam)]
+        if seen:
+            errs.append(f"{name}: with the camera at x {cx:.2f} \"{seen[0]}\" shows while the floor counts as unseen")
+            break
+    return errs
+
+
+def check_floor(name, root):
+    errs = check_paths(name, root, FLOOR_PATHS, FLOOR_COMPONENTS)
+    if errs:
+        return errs
+    stars = find(root, FLOOR_UI + "/stars").get("children", [])
+    if len(stars) != 5 or any(not s.get("children") or not comps_of(s["children"][0], "Image") for s in stars):
+        errs.append(f"{name}: stars needs 5 children, each with a first child Image")
+    steps = find(root, "Root/road/Level").get("children", [])
+    if len(steps) != 5:
+        errs.append(f"{name}: Root/road/Level has {len(steps)} step models, not 5")
+    anim = fields_of(root, "Animator")
+    if not anim.get("controller"):
+        errs.append(f"{name}: the appearing animator has no controller")
+    mr = fields_of(root, "MeshRenderer")
+    if mr.get("mesh") not in ("quad", "box", "bevelBox"):
+        errs.append(f"{name}: the visibility renderer should be the chamber's back wall")
+    base = Affine.trs((FLOOR_X, FLOOR_TOP_Y, FLOOR_Z), (0, 0, 0), (1, 1, 1))
+    start = world_affine(root, "Root/StartPoint", base).t
+    target = world_affine(root, "Root/TargetPoint", base).t
+    if not target[0] < start[0]:
+        errs.append(f"{name}: products must run towards the product line (left)")
+    errs += check_world_canvases(name, root, base)
+    errs += check_culling(name, root)
+    return errs
+
+
+def check_refs(label_, root, assets, mats, ctrls, sprites):
+    errs = []
+    for path, n in walk(root):
+        for c in n.get("components", []):
+            ty = c["type"]
+            f = c.get("fields", {})
+            if ty not in KNOWN_COMPONENTS:
+                errs.append(f"{label_}: \"{path}\" has an unknown component type {ty}")
+            else:
+                for fname in f:
+                    if fname not in KNOWN_COMPONENTS[ty]:
+                        errs.append(f"{label_}: \"{path}\": {ty} has no field \"{fname}\"")
+            if ty == "MeshRenderer":
+                if f.get("mesh") not in KNOWN_MESHES:
+                    errs.append(f"{label_}: \"{path}\" uses an unknown mesh {f.get('mesh')}")
+                m = f.get("material")
+                if m and m.split("/", 1)[1] not in mats and not (assets / (m + ".json")).exists():
+                    errs.append(f"{label_}: \"{path}\" uses a missing material {m}")
+            if ty == "Animator":
+                ctl = f.get("controller", "")
+                cname = ctl.split("/", 1)[1] if "/" in ctl else ""
+                if cname not in ctrls:
+                    errs.append(f"{label_}: \"{path}\" uses a missing controller {ctl}")
+                else:
+                    used = {tr.get("trigger") for tr in ctrls[cname]["transitions"]}
+                    for trig in TRIGGERS.get(cname, []):
+                        if trig not in used:
+                            errs.append(f"{label_}: controller {cname} does not answer the trigger {trig}")
+                    names = {s["name"] for s in ctrls[cname]["states"]}
+                    for s in ctrls[cname]["states"]:
+                        for tr in s["tracks"]:
+                            if tr["path"] and find(n, tr["path"]) is None:
+                                errs.append(f"{label_}: \"{path}\": {cname} animates a missing \"{tr['path']}\"")
+                    if ctrls[cname]["defaultState"] not in names:
+                        errs.append(f"{label_}: controller {cname} has no default state")
+            if ty == "Image":
+                sp = f.get("sprite", "")
+                if not sp.startswith("Atlas/UI/") or sp[len("Atlas/UI/"):] not in sprites:
+                    errs.append(f"{label_}: \"{path}\" uses a missing sprite {sp}")
+    return errs
+
+
+# =============================================================================
+# Build, write, check
+# =============================================================================
+
+OWNED_DIRS = ["Prefab/Factory", "Prefab/Floor", "Prefab/Product", "Prefab/Num"]
+
+
+def build(t):
+    """Returns {path under assets/: (template or asset dict)}."""
+    out = {}
+    out["Prefab/Env/MainRoot.json"] = main_root()
+    keys = reachable_keys(t)
+    out["Prefab/Env/ProductPos.json"] = product_pos(keys)
+    for m in t.maps:
+        out[f"Prefab/Factory/{m['MapName']}.json"] = factory_template(t, m)
+    out["Prefab/Factory/Transitions.json"] = transitions()
+    for name in t.floor_names():
+        first = next(m for m in t.maps if m["FloorName"] == name)
+        out[f"Prefab/Floor/{name}.json"] = floor_template(name, theme_for_world(t.world_rank(int(first["Index"]))))
+    looks = product_looks(t)
+    for k in keys:
+        out[f"Prefab/Product/{k}.json"] = product_template(k, looks)
+    out["Prefab/Antique/Antique.json"] = antique_marker()
+    for name, tpl in particles().items():
+        out[f"Prefab/Particles/{name}.json"] = tpl
+    for g in glyph_names(t):
+        out[f"Prefab/Num/{g}.json"] = glyph(g)
+    for name, m in materials().items():
+        out[f"Materials/{name}.json"] = m
+    for name, c in controllers().items():
+        out[f"Anim/{name}.json"] = c
+    return out
+
+
+def run_rules(t, out, assets):
+    errs = []
+    keys = reachable_keys(t)
+    pos = fields_of(out["Prefab/Env/ProductPos.json"], "ShowProductProxy")
+    lists = [pos[k] for k in ("productKeyList", "productPosList", "productRotateList", "productScaleList")]
+    if len({len(x) for x in lists}) != 1:
+        errs.append("ProductPos: the four placement lists differ in length")
+    entries = set(pos["productKeyList"])
+    for k in keys:
+        if f"Prefab/Product/{k}.json" not in out:
+            errs.append(f"product {k}: no template Prefab/Product/{k}.json")
+        if placement_key(k) not in entries:
+            errs.append(f"product {k}: no ProductPos entry \"{placement_key(k)}\"")
+    for k in keys:
+        tpl = out[f"Prefab/Product/{k}.json"]
+        first = tpl.get("children", [None])[0]
+        if not comps_of(tpl, "MineProxy"):
+            errs.append(f"product {k}: no MineProxy on the root")
+        if not first or not comps_of(first, "MeshRenderer") or not (
+                comps_of(first, "SphereCollider") or comps_of(first, "BoxCollider")):
+            errs.append(f"product {k}: the first child must be the visible model with its collider")
+        else:
+            size = max(first.get("scale", (1, 1, 1)))
+            if not 0.7 * PRODUCT_SIZE <= size <= 1.25 * PRODUCT_SIZE:
+                errs.append(f"product {k}: the model is {size:.3f} across, not about {PRODUCT_SIZE}")
+    for m in t.maps:
+        p = f"Prefab/Factory/{m['MapName']}.json"
+        if p not in out:
+            errs.append(f"map {m['Index']}: no factory template {p}")
+            continue
+        errs += check_factory(t, m, out[p])
+        if f"Prefab/Floor/{m['FloorName']}.json" not in out:
+            errs.append(f"map {m['Index']}: no floor template {m['FloorName']}")
+    if "Prefab/Factory/Factory_1_1.json" not in out:
+        errs.append("the fallback factory template Factory_1_1 is missing")
+    tr = out["Prefab/Factory/Transitions.json"]
+    cams = [n for _, n in walk(tr) if comps_of(n, "Camera")]
+    if not cams or any(c.get("tag") == "MainCamera" for c in cams):
+        errs.append("Transitions needs its own camera, not tagged MainCamera")
+    for name in t.floor_names():
+        errs += check_floor(name, out[f"Prefab/Floor/{name}.json"])
+    coin = out["Prefab/Particles/coinCount.json"]
+    if not comps_of(coin, "Animator") or not (child(coin, "Text (M3D)") and comps_of(child(coin, "Text (M3D)"), "Txt3DModule")):
+        errs.append("coinCount needs an animator and a child \"Text (M3D)\" with a Txt3DModule")
+    for g in glyph_names(t):
+        if f"Prefab/Num/{g}.json" not in out:
+            errs.append(f"glyph {g}: no template")
+    cam = find(out["Prefab/Env/MainRoot.json"], "Main Camera")
+    if cam is None or cam.get("tag") != "MainCamera" or find(out["Prefab/Env/MainRoot.json"], "Directional Light") is None:
+        errs.append("MainRoot needs \"Main Camera\" (tagged MainCamera) and \"Directional Light\"")
+    mats = materials()
+    ctrls = controllers()
+    sprites = {s["name"] for s in json.loads((assets / "Atlas/UI/sprites.json").read_text())["sprites"]}
+    for path, tpl in out.items():
+        if path.startswith("Prefab/"):
+            errs += check_refs(path, tpl, assets, mats, ctrls, sprites)
+    return errs
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--check", action="store_true", help="compare with the committed files and check the rules")
+    ap.add_argument("--out", type=Path, default=DEFAULT_ASSETS, help="assets folder (default: assets/)")
+    args = ap.parse_args()
+    assets = args.out
+    t = Tables(DEFAULT_ASSETS if not (assets / "refdata").exists() else assets)
+    out = build(t)
+    texts = {p: dump(v) for p, v in out.items()}
+    errs = run_rules(t, out, DEFAULT_ASSETS if not (assets / "Atlas").exists() else assets)
+    if args.check:
+        for p, s in sorted(texts.items()):
+            f = assets / p
+            if not f.exists():
+                errs.append(f"{p}: missing (run tools/gen_prefabs.py)")
+            elif f.read_text(encoding="utf-8") != s:
+                errs.append(f"{p}: differs from what the generator makes (run tools/gen_prefabs.py)")
+        for d in OWNED_DIRS:
+            for f in sorted((assets / d).glob("*.json")) if (assets / d).exists() else []:
+                rel = f"{d}/{f.name}"
+                if rel not in texts:
+                    errs.append(f"{rel}: not made by the generator (stale?)")
+        if errs:
+            print("gen_prefabs --check failed:", file=sys.stderr)
+            for e in errs:
+                print("  " + e, file=sys.stderr)
+            return 1
+        print(f"gen_prefabs: {len(texts)} files up to date, scene rules hold")
+        return 0
+    if errs:
+        print("gen_prefabs: not writing, the scene rules fail:", file=sys.stderr)
+        for e in errs:
+            print("  " + e, file=sys.stderr)
+        return 1
+    written = 0
+    for p, s in sorted(texts.items()):
+        f = assets / p
+        f.parent.mkdir(parents=True, exist_ok=True)
+        if not f.exists() or f.read_text(encoding="utf-8") != s:
+            f.write_text(s, encoding="utf-8")
+            written += 1
+    print(f"gen_prefabs: {len(texts)} files, {written} written")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
