@@ -184,7 +184,7 @@ void CameraViewMgr::ShowCamera(bool show) {
 bool CameraViewMgr::IsNearEnmeyPos() const { return targetPos == enemyPos; }
 
 bool CameraViewMgr::CanCtrl() const {
-    return static_cast<int>(WindowMgr::Instance().openNow.size()) < kMaxWindowsForDrag && CameraAlive() &&
+    return WindowMgr::Instance().ShownCount() < kMaxWindowsForDrag && CameraAlive() &&
            cameraRef_->enabled();
 }
 

@@ -58,6 +58,10 @@ void WindowMgr::CloseWindow(const std::string& winName) {
         removeName(openNow, winName);
 }
 
+int WindowMgr::ShownCount() const {
+    return static_cast<int>(std::count_if(openNow.begin(), openNow.end(), [this](const std::string& n) { return IsManaged(n); }));
+}
+
 bool WindowMgr::IsOpen(const std::string& windowName) const {
     return std::find(openNow.begin(), openNow.end(), windowName) != openNow.end();
 }

@@ -60,6 +60,8 @@ public:
     // Closes every open window of the group (each with its own close animation).
     void CloseGroupWindow(int group);
     bool IsOpen(const std::string& windowName) const;
+    // The open windows that are on screen: a name opened before its window class exists is only recorded.
+    int ShownCount() const;
     // The desktop's Escape: presses the shown close button of the window opened last that has one, or closes
     // a window that closes on a tap outside it. False when no open window can be closed that way.
     bool CloseTopClosable();

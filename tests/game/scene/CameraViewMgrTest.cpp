@@ -236,15 +236,21 @@ TEST_F(CameraViewMgrTest, DragIsIgnoredWhileWindowsOrAScriptedMoveHoldTheCamera)
     const Case cases[] = {
         {"two windows leave the drag on",
          [] {
-             WindowMgr::Instance().OpenWindow("WindowA");
-             WindowMgr::Instance().OpenWindow("WindowB");
+             for (const char* w : {"MainWindow", "TopDataWindow"}) WindowMgr::Instance().openNow.push_back(w);
          },
          true},
         {"a third window stops it",
          [] {
-             for (const char* w : {"WindowA", "WindowB", "WindowC"}) WindowMgr::Instance().OpenWindow(w);
+             for (const char* w : {"MainWindow", "TopDataWindow", "RateWindow"})
+                 WindowMgr::Instance().openNow.push_back(w);
          },
          false},
+        {"a window that is not built yet is only a record",
+         [] {
+             for (const char* w : {"MainWindow", "TopDataWindow"}) WindowMgr::Instance().openNow.push_back(w);
+             WindowMgr::Instance().OpenWindow("NewFloorWindow");
+         },
+         true},
         {"the camera component switched off", [] { CameraViewMgr::Instance().m_camera->setEnabled(false); },
          false},
         {"the debug lock", [] { Send::SendMsg(SendType::CheatCamera); }, false},
@@ -442,7 +448,7 @@ TEST_F(CameraViewMgrTest, NearBottomFlagIsSentOnlyWhenItChanges) {
     EXPECT_EQ(bus.count(SendType::CameraClosetChange), 3);
 
     // The flag is kept even while the drag is held off.
-    for (const char* w : {"WindowA", "WindowB", "WindowC"}) WindowMgr::Instance().OpenWindow(w);
+    for (const char* w : {"MainWindow", "TopDataWindow", "RateWindow"}) WindowMgr::Instance().openNow.push_back(w);
     Send::SendMsg(SendType::CameraToLastLockFloor);
     step();
     EXPECT_FALSE(cam().IsClosest);
