@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
 #include "game/core/ObjectPool.h"
+#include "game/scene/AntiqueProxy.h"
 #include "game/core/Send.h"
 #include "game/scene/ProductLineProxy.h"
 #include "game/scene/ShalfItemView.h"
@@ -135,8 +136,9 @@ void DropProductView::SetLineParent(engine::Transform* tr) {
         engine::logError("error DropProductView.SetLineParent: no model or carrier");
         return;
     }
-    // An antique marker's own component, once it has one, hears here that its drop rides the line and hides
-    // its tap hint.
+    // On the line the marker's tap hint goes away.
+    if (auto* antique = AntiqueGO())
+        if (auto* proxy = antique->get<AntiqueProxy>()) proxy->SetLine();
     // A fly-in still running would keep writing shelf-local coordinates under the carrier and throw the
     // product far off the line; on the carrier it sits at the origin.
     moveTW.kill();
