@@ -96,28 +96,15 @@ void FactoryMCView::HideSoild() {
     for (auto& [i, layer] : soilDic) show(layer, false);
 }
 
+void FactoryMCView::ShowDrillingEffect(bool drilling) {
+    show(drillPs, drilling);
+    show(drillIdle, !drilling);
+}
+
 void FactoryMCView::DrillAnim(FloorInfo* floor) {
-    engine::SceneObject* drill = drillGO.get();
-    if (!floor || !floor->RefFloor || !drill) return;
-    const int count = SoilCount();
-    const int id = LayerOf(floor->RefFloor->FloorID);
-    const glm::vec3 target = GetDrillTargetPos(id);
-    const bool isLast = id == count;
-
-    if (curDrillView && curDrillView->Anim) curDrillView->Anim->fire("Show");
-    show(drillPs, true);
-    show(drillIdle, false);
-    effctSpeed = 5.0f;
-
-    const float T = DrillDuration(target);
-    drillTW = engine::tween::moveTo(drill, target, T)
-                  .ease(engine::Ease::Linear)
-                  .onComplete([this, floor, id, isLast] {
-                      show(drillPs, false);
-                      show(drillIdle, true);
-                      DrillArrive(floor, id, isLast);
-                  })
-                  .boundTo(drill);
+    int id = 0;
+    float T = 0.0f;
+    if (!StartDrillRun(floor, id, T)) return;
 
     int key = -1;
     if (soilDic.contains(id))

@@ -32,6 +32,7 @@ public:
     void RefreshSoild() override;
     void HideSoild() override;
     void DrillAnim(FloorInfo* floor) override;
+    void ShowDrillingEffect(bool drilling) override;
     void SetDrillEffect(int) override {}
 
     std::map<int, engine::Ref<engine::render::MeshRenderer>> crackDic;

@@ -435,28 +435,38 @@ float FactoryView::DrillDuration(const glm::vec3& target) const {
     return glm::distance(drill->transform().position(), target) * 2.0f / kDrillSpeed;
 }
 
-void FactoryView::DrillAnim(FloorInfo* floor) {
+bool FactoryView::StartDrillRun(FloorInfo* floor, int& id, float& T) {
     engine::SceneObject* drill = drillGO.get();
-    if (!floor || !floor->RefFloor || !drill) return;
-    const int count = SoilCount();
-    const int id = LayerOf(floor->RefFloor->FloorID);
+    if (!floor || !floor->RefFloor || !drill) return false;
+    id = LayerOf(floor->RefFloor->FloorID);
     const glm::vec3 target = GetDrillTargetPos(id);
-    const bool isLast = id == count;
+    const bool isLast = id == SoilCount();
 
     if (curDrillView && curDrillView->Anim) curDrillView->Anim->fire("Show");
-    show(effectIdle, false);
-    show(effectDrill, true);
+    ShowDrillingEffect(true);
     effctSpeed = 5.0f;
 
-    const float T = DrillDuration(target);
+    T = DrillDuration(target);
     drillTW = engine::tween::moveTo(drill, target, T)
                   .ease(engine::Ease::Linear)
                   .onComplete([this, floor, id, isLast] {
-                      show(effectIdle, true);
-                      show(effectDrill, false);
+                      ShowDrillingEffect(false);
                       DrillArrive(floor, id, isLast);
                   })
                   .boundTo(drill);
+    return true;
+}
+
+void FactoryView::ShowDrillingEffect(bool drilling) {
+    show(effectIdle, !drilling);
+    show(effectDrill, drilling);
+}
+
+void FactoryView::DrillAnim(FloorInfo* floor) {
+    int id = 0;
+    float T = 0.0f;
+    if (!StartDrillRun(floor, id, T)) return;
+    const int count = SoilCount();
 
     auto flatten = [this](int layer, std::map<int, engine::Ref<engine::SceneObject>>& dic, float seconds,
                           std::function<void()> after) {

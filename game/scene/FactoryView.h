@@ -173,6 +173,11 @@ protected:
 
     // The end of a drill run (shared by both kinds of view).
     void DrillArrive(FloorInfo* floor, int id, bool isLast);
+    // Steps the drill run shares in both kinds of factory: the drill model's "Show", the drilling effects, the
+    // move to the layer of `floor` (its key in `id`, its duration in `T`) and the arrival. False without a drill.
+    bool StartDrillRun(FloorInfo* floor, int& id, float& T);
+    // The drilling effect on (during a run) or the idle one.
+    virtual void ShowDrillingEffect(bool drilling);
     // Layer count of the soil and the layer the last built floor reaches (0 without one; `count` for the
     // deepest).
     int SoilCount() const { return static_cast<int>(soilDic.size()); }
