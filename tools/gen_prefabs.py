@@ -10,11 +10,13 @@ Usage:
 What it writes (all paths under assets/):
     Prefab/Env/MainRoot.json        camera rig and the sun
     Prefab/Env/ProductPos.json      where each product model sits inside a window
+    Prefab/Env/TxtProxy.json        the advance table of the gain pop-ups' glyphs
     Prefab/Factory/<MapName>.json   one shaft per map row, plus Factory/Transitions (the portal)
     Prefab/Floor/<FloorName>.json   one chamber per world
     Prefab/Product/<key>.json       every product model a floor, a shelf or a card can ask for
     Prefab/Antique/Antique.json     the stone marker that rides on a product
-    Prefab/Particles/<name>.json    the scene effects this tool owns (see PARTICLE_NAMES)
+    Prefab/Particles/<name>.json    the scene effects this tool owns (see PARTICLE_NAMES); the interface
+                                    effects in that folder are written by hand
     Prefab/Num/<glyph>.json         the 3D glyphs of the gain pop-ups
     Materials/<name>.json           shared materials
     Anim/<name>.json                animator controllers
@@ -60,6 +62,11 @@ PRODUCT_SIZE = 0.08
 PRODUCT_LANE_Z = -0.16                       # floor-local z of the products on the belt
 BELT_START_X, BELT_END_X = 0.33, -0.70       # products enter at the machine, leave towards the line
 GUARD_X, GUARD_HINT_Y = -0.48, 0.14          # the guard post stands at the front, left of the panel's middle
+# Gain pop-ups appear EARN_OFFSET_X right of the "coinCount" anchor and rise 0.11 (Anim/CoinCount): centred
+# between the level plate and the upgrade button, over the belt, so the panel does not cover them.
+EARN_OFFSET_X = 0.22
+EARN_X, EARN_Y = -0.30, -0.09
+LAMP_X = 0.36                                 # the chamber lamp hangs right of the panel, over the machine
 
 SHAFT_FRONT_Z = -10.40                 # the cut face of the ground
 GROUND_Y = 7.96                        # surface top
@@ -96,6 +103,8 @@ FIXED_STEP = 0.02
 DRILL_POS = (0.166, 8.05, -10.2)
 DRILL_TIP = -0.76
 DRILL_FX_Y = -0.74
+LEVELUP_OFFSET = (0.0, 0.6, -0.7)      # where the code puts a new drill's effect, from the drill model's origin
+LEVELUP_AT = (0.0, -0.45, -0.25)       # where the burst shows: on the housing's top, in front of the rig
 
 CAMERA_POS = (-0.112, 8.38, -13.05)
 CAMERA_X_RANGE = (-0.65, 1.6)
@@ -467,10 +476,11 @@ PARTICLE_DEFAULTS = dict(duration=1.0, startLifetime=1.0, loop=False, playOnEnab
                          shape="Cone", shapeRadius=0.0, coneAngle=25, gravity=0.0, maxParticles=100, worldSpace=True)
 
 
-def particle(**fields):
+def particle(keep=(), **fields):
+    """`keep` names fields written even at their default (the timings the pool recycles an effect by)."""
     base = dict(startSpeed=0.5, startSize=0.03, maxParticles=60)   # small scene effects unless told otherwise
     base.update(fields)
-    return comp("ParticleSystem", **{k: v for k, v in base.items() if PARTICLE_DEFAULTS.get(k) != v})
+    return comp("ParticleSystem", **{k: v for k, v in base.items() if k in keep or PARTICLE_DEFAULTS.get(k) != v})
 
 
 # =============================================================================
@@ -700,8 +710,9 @@ def floor_ui(th):
     ]
     right = [
         button("btnUpgrade", (128, 4), (136, 62), "btn_grey", [
-            ui("icon", (-46, 0), (26, 26), [image("icon_coin")]),
-            label("Text", (14, 0), (96, 40), "0", 24),
+            # Room for the longest price ("999.99K", about 102 units at size 22) beside the coin.
+            ui("icon", (-53, 0), (24, 24), [image("icon_coin")]),
+            label("Text", (12, 0), (104, 40), "0", 22),
             coin_fx], color="#5ED918FF"),
         button("btnReset", (128, 4), (136, 62), "btn_orange", [
             ui("icon", (0, 0), (36, 36), [image("icon_upgrade")])], active=False),
@@ -817,14 +828,16 @@ def chamber_shell(th):
         box("ceiling", (CHAMBER_LEFT, CEILING - 0.028, FRONT), (CHAMBER_RIGHT, CEILING, 0), shade(back, -0.3)),
         box("wallRight", (CHAMBER_RIGHT - 0.02, -CHAMBER_HALF_H, FRONT), (CHAMBER_RIGHT, CEILING, 0),
             shade(back, -0.15)),
-        box("beam", (CHAMBER_LEFT, 0.1, -0.012), (CHAMBER_RIGHT, 0.116, -0.004), shade(back, -0.4)),
+        # Beam, pipe and lamp keep to the ceiling and the right-hand corner, clear of the panel's texts.
+        box("beam", (CHAMBER_LEFT, CEILING - 0.044, -0.012), (CHAMBER_RIGHT, CEILING - 0.028, -0.004),
+            shade(back, -0.4)),
         box("pillarLeft", (CHAMBER_LEFT, SLAB_TOP, FRONT), (CHAMBER_LEFT + 0.022, CEILING - 0.028, FRONT + 0.022),
             shade(th.accent, -0.3)),
         box("pillarRight", (CHAMBER_RIGHT - 0.044, SLAB_TOP, FRONT), (CHAMBER_RIGHT - 0.022, CEILING - 0.028,
                                                                       FRONT + 0.022), shade(th.accent, -0.3)),
-        mesh("lampHolder", "cylinder", (-0.12, CEILING - 0.04, -0.12), (0.012, 0.024, 0.012), "#2B2B30"),
-        mesh("lamp", "sphere", (-0.12, CEILING - 0.058, -0.12), (0.028, 0.028, 0.028), "#FFE4A3", shader="Unlit"),
-        mesh("pipe", "cylinder", (cx, CEILING - 0.05, -0.02), (0.018, width, 0.018), shade(th.metal, -0.25),
+        mesh("lampHolder", "cylinder", (LAMP_X, CEILING - 0.04, -0.12), (0.012, 0.024, 0.012), "#2B2B30"),
+        mesh("lamp", "sphere", (LAMP_X, CEILING - 0.058, -0.12), (0.028, 0.028, 0.028), "#FFE4A3", shader="Unlit"),
+        mesh("pipe", "cylinder", (cx, CEILING - 0.037, -0.03), (0.018, width, 0.018), shade(th.metal, -0.25),
              (0, 0, 90)),
     ]
     rng = Lcg(hash_name(th.key + "shell"))
@@ -859,7 +872,7 @@ def floor_template(name, th):
         node("StartPoint", (BELT_START_X, lane_y, PRODUCT_LANE_Z)),
         node("TargetPoint", (BELT_END_X, lane_y, PRODUCT_LANE_Z)),
         node("Products"),
-        node("coinCount", (-0.78, -0.06, FRONT + 0.01)),
+        node("coinCount", (EARN_X - EARN_OFFSET_X, EARN_Y, FRONT + 0.01)),
         road,
     ])
     platform = mesh("platform06", "cylinder", (GUARD_X, SLAB_TOP + 0.006, -0.3), (0.2, 0.012, 0.2),
@@ -1028,10 +1041,16 @@ def drill_model(index, th):
 
 
 def drill_rig(th):
+    # The cap over the bore hole: the code resets its local scale to one when it shows it and shrinks it to
+    # nothing when the first floor is dug, so its own transform is unscaled and the plate lives in a child.
+    cap_y = GROUND_Y - DRILL_POS[1] + 0.025
     part = group("Part", [
         group("DrillTop", [
-            box("drill00", (-0.17, GROUND_Y - DRILL_POS[1], -0.17), (0.17, GROUND_Y - DRILL_POS[1] + 0.05, 0.17),
-                th.metal, shape="bevelBox", children=[]),
+            group("drill00", [
+                mesh("plate", "bevelBox", (0, 0, 0), (0.34, 0.05, 0.34), th.metal),
+                mesh("hatch", "cylinder", (0, 0.028, 0), (0.16, 0.008, 0.16), shade(th.metal, -0.25)),
+                mesh("handle", "box", (0, 0.036, 0), (0.1, 0.012, 0.02), th.accent2),
+            ], pos=(0, cap_y, 0)),
         ]),
         group("drill2", [
             mesh("collar", "cylinder", (0, -0.45, 0), (0.26, 0.03, 0.26), shade(th.metal, -0.2)),
@@ -1228,6 +1247,9 @@ def collector(th, rank, variant):
         box("front", (ix0, bed, iz0 - t), (ix1, bed + 0.06, iz0), body_c),
         box("rim", (ix0 - t - 0.004, bed + 0.06, iz0 - t - 0.004), (ix1 + t + 0.004, bed + 0.075, iz0), shade(body_c, 0.25)),
         node("Suck", ((ix0 + ix1) / 2, bed + 0.05, (iz0 + iz1) / 2)),
+        # A dark patch on the grass under the cart, so it stands on the ground instead of hovering over it.
+        mesh("shadow", "cylinder", ((ix0 + ix1) / 2, 0.003, (iz0 + iz1) / 2),
+             (ix1 - ix0 + 2 * t + 0.16, 0.002, iz1 - iz0 + 2 * t + 0.2), shade(th.grass, -0.3)),
     ] + wheels
     root = node("Root", comps=colliders, children=body)
     return group("TransporRoot", [node("Transpor", CART_POS, active=False, comps=[
@@ -1513,7 +1535,82 @@ def product_pos(keys):
 # Effects and glyphs
 # =============================================================================
 
-PARTICLE_NAMES = ["coinCount", "flyReset", "glowing", "Drill3", "DrillIdle3", "fog"]
+PARTICLE_NAMES = ["coinCount", "flyReset", "glowing", "Drill3", "DrillIdle3", "fog", "block", "LevelUp", "fx_smoke",
+                  "Stone", "dustClear"]
+
+# The one-shot effects the particle manager takes from the pool: it hands each back after its root emitter's
+# duration plus start lifetime, so these numbers are fixed, and every child emitter must be done by then.
+POOLED_TIMINGS = {"block": (0.5, 0.6), "LevelUp": (1.0, 1.0), "fx_smoke": (1.2, 1.5), "Stone": (0.4, 0.9),
+                  "dustClear": (0.6, 0.8)}
+
+
+def one_shot(**fields):
+    """An emitter of a pooled effect: one burst-led play, never looping."""
+    return particle(keep=("duration", "startLifetime", "loop"), loop=False, **fields)
+
+
+def pooled_effect(name, root_fields, children=(), euler=None):
+    duration, lifetime = POOLED_TIMINGS[name]
+    return node(name, euler=euler, comps=[one_shot(duration=duration, startLifetime=lifetime, **root_fields)],
+                children=children)
+
+
+def pooled_effects():
+    out = {}
+    # Debris under the drill bit. The bit sits inside the half-dug layer, so the chunks leave on a cone
+    # tilted towards the camera, clear the cut face and tumble down it.
+    out["block"] = pooled_effect("block", dict(
+        rate=0, burst=9, shape="Cone", coneAngle=30, shapeRadius=0.04, startSpeed=1.15, startSize=0.036,
+        endSizeScale=0.7, startColor="#6B4226", endColor="#4E301C00", gravity=1.0, maxParticles=24), [
+        node("grey", comps=[one_shot(duration=0.5, startLifetime=0.55, rate=0, burst=6, shape="Cone",
+                                     coneAngle=45, shapeRadius=0.04, startSpeed=1.3, startSize=0.028,
+                                     endSizeScale=0.7, startColor="#77736E", endColor="#57534E00", gravity=1.0,
+                                     maxParticles=16)]),
+        node("dust", comps=[one_shot(duration=0.5, startLifetime=0.6, rate=0, burst=4, shape="Cone",
+                                     coneAngle=60, shapeRadius=0.03, startSpeed=0.35, startSize=0.05,
+                                     endSizeScale=2.0, startColor="#B89C7EAA", endColor="#B89C7E00", gravity=0.1,
+                                     maxParticles=8)]),
+    ], euler=(-40, 0, 0))
+    # A new drill: a golden burst that floats up, a ring spreading flat and a few sparks thrown higher. The
+    # code places the effect LEVELUP_OFFSET from the drill's origin, well above the rig, so the root only times
+    # the effect and the burst itself sits on the drill's housing, just in front of it.
+    at = tuple(h - o for h, o in zip(LEVELUP_AT, LEVELUP_OFFSET))
+    out["LevelUp"] = pooled_effect("LevelUp", dict(rate=0, burst=0, maxParticles=1), [group("burst", [
+        node("gold", comps=[one_shot(duration=1.0, startLifetime=1.0, rate=0, burst=28, shape="Sphere",
+                                     shapeRadius=0.06, startSpeed=0.45, startSize=0.05, endSizeScale=0.35,
+                                     startColor="#FFD23F", endColor="#FFF2A000", gravity=-0.05, maxParticles=40)]),
+        node("glow", comps=[one_shot(duration=1.0, startLifetime=0.6, rate=0, burst=1, startSpeed=0,
+                                     startSize=0.28, endSizeScale=1.8, startColor="#FFE7805A", endColor="#FFE78000",
+                                     maxParticles=1)]),
+        node("ring", comps=[one_shot(duration=1.0, startLifetime=0.5, rate=0, burst=24, shape="Cone",
+                                     coneAngle=90, startSpeed=0.75, startSize=0.03, endSizeScale=0.5,
+                                     startColor="#FFC43D", endColor="#FF9F1A00", maxParticles=24)]),
+        node("sparks", comps=[one_shot(duration=0.3, startLifetime=0.7, rate=20, burst=10, shape="Cone",
+                                       coneAngle=25, startSpeed=1.1, startSize=0.02, endSizeScale=0.5,
+                                       startColor="#FFF6C8", endColor="#FFE06600", gravity=0.25,
+                                       maxParticles=24)]),
+    ], pos=at)])
+    # An antique takes a product's place: a soft grey puff that swells and drifts up.
+    out["fx_smoke"] = pooled_effect("fx_smoke", dict(
+        rate=6, burst=10, shape="Sphere", shapeRadius=0.035, startSpeed=0.07, startSize=0.05, endSizeScale=2.6,
+        startColor="#D2CEC8C8", endColor="#B8B2AA00", gravity=-0.01, maxParticles=24), [
+        node("core", comps=[one_shot(duration=0.2, startLifetime=1.0, rate=0, burst=4, shape="Sphere",
+                                     shapeRadius=0.02, startSpeed=0.03, startSize=0.07, endSizeScale=1.8,
+                                     startColor="#F2F0ECD8", endColor="#E0DCD600", maxParticles=4)]),
+    ])
+    # A clod breaks: stone chips fly out and drop.
+    out["Stone"] = pooled_effect("Stone", dict(
+        rate=0, burst=14, shape="Sphere", shapeRadius=0.03, startSpeed=0.9, startSize=0.03, endSizeScale=0.6,
+        startColor="#8B7D6B", endColor="#6E625400", gravity=1.2, maxParticles=24), [
+        node("light", comps=[one_shot(duration=0.4, startLifetime=0.7, rate=0, burst=8, shape="Sphere",
+                                      shapeRadius=0.03, startSpeed=1.1, startSize=0.02, endSizeScale=0.6,
+                                      startColor="#BDB09C", endColor="#9C8F7C00", gravity=1.2, maxParticles=12)]),
+    ])
+    # Brushing dust off: a light haze that spreads and settles upwards.
+    out["dustClear"] = pooled_effect("dustClear", dict(
+        rate=10, burst=12, shape="Sphere", shapeRadius=0.06, startSpeed=0.15, startSize=0.07, endSizeScale=2.0,
+        startColor="#F2EBDDB3", endColor="#F2EBDD00", gravity=-0.02, maxParticles=32))
+    return out
 
 
 def particles():
@@ -1538,13 +1635,51 @@ def particles():
         duration=1.4, startLifetime=1.4, loop=False, playOnEnable=True, startSpeed=0.3, startSize=1.4,
         startColor="#F4F7FFD9", endColor="#F4F7FF00", endSizeScale=1.6, rate=0, burst=24, shape="Sphere",
         shapeRadius=1.1, maxParticles=40)])
+    out.update(pooled_effects())
     return out
+
+
+# Gain pop-ups: the pop-up moves its pen right by a character's advance before placing that character's glyph
+# (0.016665, 0.048 or 0.0525 pop-up units), and a glyph is scaled by 0.175. Each glyph is drawn centred half its
+# own advance left of its pen point, so every character fills the slot it advanced into and the string tiles
+# without gaps or overlaps. At that size a figure's ink (0.58 em) leaves about 0.15 em between neighbours.
+GLYPH_SCALE = 0.175
+GLYPH_EM = 0.066                       # pop-up units; the WorldText size is this over the glyph scale
+ADVANCES = {"half": 0.016665, "full": 0.048, "double": 0.0525}
+# The interface font's figures all share one width, so every digit takes the full advance; only the thin marks
+# take the half one. Characters in no list take the widest advance, which is also right for the letters.
+HALF_CHARS = ".:,"
+FULL_CHARS = "0123456789+"
+
+
+def popup_chars(t):
+    """Every character a gain pop-up can show: a sign, figures, a decimal point, a unit, " x" and a multiplier."""
+    chars = []
+    for c in "+0123456789." + "".join(r["Part"] for r in t.units) + "x":
+        if c not in chars:
+            chars.append(c)
+    return chars
+
+
+def advance_of(c):
+    if c in HALF_CHARS:
+        return ADVANCES["half"]
+    if c in FULL_CHARS:
+        return ADVANCES["full"]
+    return ADVANCES["double"]
+
+
+def txt_proxy(t):
+    wide = "".join(c for c in popup_chars(t) if c not in HALF_CHARS and c not in FULL_CHARS)
+    return node("TxtProxy", comps=[comp("Txt3DProxy", halfStr=HALF_CHARS, fullStr=FULL_CHARS, doubleStr=wide)])
 
 
 def glyph(name):
     ch = "." if name == "dot" else name
-    return node(name, comps=[comp("WorldText", text=ch, size=0.5, color="#FFE066", outline=True,
-                                  outlineColor="#3A2A10E6")])
+    shift = -advance_of(ch) / 2 / GLYPH_SCALE
+    return node(name, children=[node("text", (shift, 0, 0), comps=[comp(
+        "WorldText", text=ch, size=round(GLYPH_EM / GLYPH_SCALE, 3), color="#FFE066", outline=True,
+        outlineColor="#3A2A10E6")])])
 
 
 # =============================================================================
@@ -1570,6 +1705,8 @@ FACTORY_PATHS = [
     "EnemeyPath",
 ]
 MC_FACTORY_PATHS = ["EnvRoot/MCsoil"]
+# Objects whose local scale the code sets to one (and tweens from there), so they must be authored unscaled.
+RESCALED_TO_ONE = ["EnvRoot/drill/Part/DrillTop/drill00", "EnvRoot/productLine/shelfs/shalf"]
 
 FLOOR_UI = "Root/road/productLineUI"
 FLOOR_PATHS = [
@@ -1813,6 +1950,10 @@ def check_factory(t, map_row, root):
     for p in ("EnvRoot/productLine/Path", "EnemeyPath"):
         if len(fields_of(find(root, p), "PathCreator").get("points", [])) < 2:
             errs.append(f"{name}: path \"{p}\" needs at least two points")
+    for p in RESCALED_TO_ONE:
+        n = find(root, p)
+        if n is not None and "scale" in n:
+            errs.append(f"{name}: \"{p}\" is scaled {n['scale']}, but the code sets its scale back to one")
     ui_pos = find(root, "FactoryUI").get("position")
     if ui_pos is None or vlen(vsub(ui_pos, FACTORY_UI_POS)) > 1e-6:
         errs.append(f"{name}: FactoryUI is not at the first slot {FACTORY_UI_POS}")
@@ -1977,6 +2118,50 @@ def check_floor(name, root):
     return errs
 
 
+def check_spacing(t, root):
+    """Each character a pop-up can show sits in exactly one advance list and has a glyph template."""
+    errs = []
+    f = fields_of(root, "Txt3DProxy")
+    if f is None:
+        return ["TxtProxy: no Txt3DProxy on the root"]
+    lists = {k: f.get(k, "") for k in ("halfStr", "fullStr", "doubleStr")}
+    glyphs = set(glyph_names(t))
+    for c in popup_chars(t):
+        holders = [k for k, v in lists.items() if c in v]
+        if len(holders) != 1:
+            errs.append(f"TxtProxy: \"{c}\" is in {holders or 'no list'}, not in exactly one")
+        if ("dot" if c == "." else c) not in glyphs:
+            errs.append(f"TxtProxy: \"{c}\" has no glyph template")
+    for k, v in lists.items():
+        if len(set(v)) != len(v):
+            errs.append(f"TxtProxy: {k} repeats a character")
+    return errs
+
+
+def check_pooled_effect(name, root):
+    """The pool takes the effect back after its root emitter's duration plus start lifetime: those stay as the
+    game expects them, nothing loops, and no emitter below is still drawing when the effect is put away."""
+    label_ = f"Particles/{name}"
+    ps = fields_of(root, "ParticleSystem")
+    if ps is None:
+        return [f"{label_}: no ParticleSystem on the root (the pool plays and recycles it by that one)"]
+    duration = ps.get("duration", PARTICLE_DEFAULTS["duration"])
+    lifetime = ps.get("startLifetime", PARTICLE_DEFAULTS["startLifetime"])
+    errs = []
+    if (duration, lifetime) != POOLED_TIMINGS[name]:
+        errs.append(f"{label_}: duration {duration} / startLifetime {lifetime}, the game expects "
+                    f"{POOLED_TIMINGS[name][0]} / {POOLED_TIMINGS[name][1]}")
+    for path, n in walk(root):
+        for c in comps_of(n, "ParticleSystem"):
+            f = {**PARTICLE_DEFAULTS, **c.get("fields", {})}
+            if f["loop"]:
+                errs.append(f"{label_}: \"{path or '(root)'}\" loops, so it never finishes before the recycle")
+            emitting = f["duration"] if f["rate"] > 0 else 0.0
+            if emitting + f["startLifetime"] > duration + lifetime + 1e-6:
+                errs.append(f"{label_}: \"{path or '(root)'}\" still has particles after the effect is recycled")
+    return errs
+
+
 def check_refs(label_, root, assets, mats, ctrls, sprites):
     errs = []
     for path, n in walk(root):
@@ -2032,6 +2217,7 @@ def build(t):
     out["Prefab/Env/MainRoot.json"] = main_root()
     keys = reachable_keys(t)
     out["Prefab/Env/ProductPos.json"] = product_pos(keys)
+    out["Prefab/Env/TxtProxy.json"] = txt_proxy(t)
     for m in t.maps:
         out[f"Prefab/Factory/{m['MapName']}.json"] = factory_template(t, m)
     out["Prefab/Factory/Transitions.json"] = transitions()
@@ -2094,6 +2280,9 @@ def run_rules(t, out, assets):
         errs.append("Transitions needs its own camera, not tagged MainCamera")
     for name in t.floor_names():
         errs += check_floor(name, out[f"Prefab/Floor/{name}.json"])
+    errs += check_spacing(t, out["Prefab/Env/TxtProxy.json"])
+    for name in POOLED_TIMINGS:
+        errs += check_pooled_effect(name, out[f"Prefab/Particles/{name}.json"])
     coin = out["Prefab/Particles/coinCount.json"]
     if not comps_of(coin, "Animator") or not (child(coin, "Text (M3D)") and comps_of(child(coin, "Text (M3D)"), "Txt3DModule")):
         errs.append("coinCount needs an animator and a child \"Text (M3D)\" with a Txt3DModule")
