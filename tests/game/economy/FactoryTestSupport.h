@@ -23,6 +23,7 @@
 #include "game/economy/FloorInfo.h"
 #include "game/economy/UpgradeMgr.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/WorldRows.h"
 
 namespace econ_test {
 
@@ -69,15 +70,7 @@ class EconomyFixture : public testing_support::GameFixture {
 protected:
     static int64_t startSecond() { return kStartUtcMs / 1000; }
 
-    void addWorld(int index, int start, int end) {
-        auto row = std::make_unique<game::RefWorld>();
-        row->Index = index;
-        row->WorldID = index;
-        row->WorldName = "World" + std::to_string(index);
-        row->StartFactory = start;
-        row->EndFactory = end;
-        game::RefWorld::cacheMap().put(index, std::move(row));
-    }
+    void addWorld(int index, int start, int end) { testing_support::addWorldRow(index, start, end); }
 
     // Ten floors of factory k, FloorIDs 10k-9..10k; `waits` gives the unlock minutes from the ground floor up.
     void addFactory(int k, std::vector<float> waits = {}, game::FactoryType type = game::FactoryType::Mining) {

@@ -30,6 +30,7 @@
 #include "game/ui/WindowMgr.h"
 #include "tests/game/core/TempAssets.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/WorldRows.h"
 
 namespace scene_test {
 
@@ -150,15 +151,7 @@ protected:
                                           "productScaleList": [[1, 1, 1], [2, 2, 2], [3, 3, 3]])")})));
     }
 
-    void addWorld(int index, int start, int end) {
-        auto row = std::make_unique<game::RefWorld>();
-        row->Index = index;
-        row->WorldID = index;
-        row->WorldName = "World" + std::to_string(index);
-        row->StartFactory = start;
-        row->EndFactory = end;
-        game::RefWorld::cacheMap().put(index, std::move(row));
-    }
+    void addWorld(int index, int start, int end) { testing_support::addWorldRow(index, start, end); }
 
     // Ten floors of factory k (FloorIDs 10k-9..10k, product ids 1..10); `waits` are unlock minutes from the top
     // floor down. Without a map row the factory has no template of its own.

@@ -25,6 +25,7 @@
 #include "game/scene/FloorView.h"
 #include "tests/game/core/TempAssets.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/WorldRows.h"
 
 namespace scene_test {
 
@@ -170,15 +171,7 @@ protected:
     std::vector<std::unique_ptr<game::FloorView>> views;
 
 private:
-    void addWorld(int index, int start, int end) {
-        auto row = std::make_unique<game::RefWorld>();
-        row->Index = index;
-        row->WorldID = index;
-        row->WorldName = "World" + std::to_string(index);
-        row->StartFactory = start;
-        row->EndFactory = end;
-        game::RefWorld::cacheMap().put(index, std::move(row));
-    }
+    void addWorld(int index, int start, int end) { testing_support::addWorldRow(index, start, end); }
     void addFactory(int k) {
         for (int p = 1; p <= 10; ++p) {
             auto row = std::make_unique<game::RefFloor>();
