@@ -1,9 +1,7 @@
 // One frame of the economy with a world at full build and boosts running.
 #include <benchmark/benchmark.h>
 
-#include "engine/log/Log.h"
-#include "game/core/GameApp.h"
-#include "game/core/GameStateMgr.h"
+#include "bench/BenchGame.h"
 #include "game/core/Send.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
@@ -12,17 +10,11 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using bench::kStep;
 
 // A game in Main with every floor of every factory built, all boosts and the x3 speed boost running.
 std::unique_ptr<game::GameApp> fullBuild() {
-    engine::Log::instance().setConsoleEnabled(false);
-    game::GameApp::Options o;
-    o.assetsRoot = STRATA_ASSETS_DIR;
-    o.wallClock = std::make_unique<engine::FakeWallClock>(1741608000000LL, 0);
-    o.seed = 1;
-    auto app = std::make_unique<game::GameApp>(std::move(o));
-    for (int i = 0; i < 200 && game::GameStateMgr::Instance().curState != game::GameState::Main; ++i) app->frame(kStep);
+    auto app = bench::startGame();
     auto& fm = game::FactoryMgr::Instance();
     fm.UnlockAll();
     for (auto [index, row] : game::RefBoost::cacheMap()) game::BoostMgr::Instance().AddBoost(index, true, false);

@@ -1,24 +1,15 @@
 // Frame time of the main screen (HUD open, a factory producing): headless, and rendered offscreen at 540×960.
 #include <benchmark/benchmark.h>
 
-#include "engine/log/Log.h"
-#include "game/core/GameApp.h"
-#include "game/core/GameStateMgr.h"
+#include "bench/BenchGame.h"
 #include "game/core/PlayerActions.h"
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using bench::kStep;
 
 std::unique_ptr<game::GameApp> mainScreen(game::GameApp::Options::Display display) {
-    engine::Log::instance().setConsoleEnabled(false);
-    game::GameApp::Options o;
-    o.assetsRoot = STRATA_ASSETS_DIR;
-    o.wallClock = std::make_unique<engine::FakeWallClock>(1741608000000LL, 0);
-    o.seed = 1;
-    o.display = display;
-    auto app = std::make_unique<game::GameApp>(std::move(o));
-    for (int i = 0; i < 200 && game::GameStateMgr::Instance().curState != game::GameState::Main; ++i) app->frame(kStep);
+    auto app = bench::startGame(display);
     game::PlayerActions::Call("floor.unlock", {"1"});
     for (int i = 0; i < 120; ++i) app->frame(kStep);
     return app;

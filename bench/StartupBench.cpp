@@ -1,12 +1,11 @@
 // Start-up to the first frame in Main, and the load of the 23 tables.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchGame.h"
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "game/config/RefDataMgr.h"
-#include "game/core/GameApp.h"
 #include "game/core/GameContext.h"
-#include "game/core/GameStateMgr.h"
 
 namespace {
 
@@ -14,14 +13,9 @@ void quiet() { engine::Log::instance().setConsoleEnabled(false); }
 
 // A whole start: platform, game context, table load over frames, every manager's Init, the switch to Main.
 void BM_StartupToFirstMainFrame(benchmark::State& state) {
-    quiet();
     int frames = 0;
     for (auto _ : state) {
-        game::GameApp::Options o;
-        o.assetsRoot = STRATA_ASSETS_DIR;
-        o.wallClock = std::make_unique<engine::FakeWallClock>(1741608000000LL, 0);
-        o.seed = 1;
-        game::GameApp app(std::move(o));
+        game::GameApp app(bench::gameOptions());
         frames = 0;
         while (game::GameStateMgr::Instance().curState != game::GameState::Main && frames < 1000) {
             app.frame(1.0 / 60.0);

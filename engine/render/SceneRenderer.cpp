@@ -66,23 +66,30 @@ struct SceneRenderer::Impl {
     unsigned stamp = 0;
 
     // One walk of the active tree computes every world matrix once, top down, instead of once per renderer up
-    // its parent chain; each enabled renderer keeps its matrix and bounds with this walk's stamp.
-    void refresh() {
+    // its parent chain; each enabled renderer keeps its matrix and bounds with this walk's stamp. When asked, the
+    // same walk lists the particle emitters of the active tree, in tree order.
+    void refresh(std::vector<ParticleSystem*>* emitters = nullptr) {
         ++stamp;
-        for (size_t i = 0; i < scene.rootCount(); ++i) walk(scene.root(i), glm::mat4(1.0f));
+        for (size_t i = 0; i < scene.rootCount(); ++i) walk(scene.root(i), glm::mat4(1.0f), emitters);
     }
-    void walk(SceneObject* obj, const glm::mat4& parentWorld) {
+    void walk(SceneObject* obj, const glm::mat4& parentWorld, std::vector<ParticleSystem*>* emitters) {
         if (!obj || !obj->treeActive() || obj->destroyed()) return;
         glm::mat4 world = parentWorld * obj->transform().localMatrix();
         for (size_t i = 0; i < obj->componentCount(); ++i) {
-            auto* r = dynamic_cast<MeshRenderer*>(obj->component(i));
-            if (!r || !r->registered_ || !r->enabled() || !r->isAlive()) continue;
+            Component* c = obj->component(i);
+            auto* r = dynamic_cast<MeshRenderer*>(c);
+            if (!r) {
+                if (emitters)
+                    if (auto* ps = dynamic_cast<ParticleSystem*>(c)) emitters->push_back(ps);
+                continue;
+            }
+            if (!r->registered_ || !r->enabled() || !r->isAlive()) continue;
             r->world_ = world;
             const Mesh* mesh = r->meshData();
             r->bounds_ = mesh ? mesh->bounds.transformed(world) : Bounds{glm::vec3(world[3]), glm::vec3(world[3])};
             r->stamp_ = stamp;
         }
-        for (size_t i = 0; i < obj->childCount(); ++i) walk(obj->child(i), world);
+        for (size_t i = 0; i < obj->childCount(); ++i) walk(obj->child(i), world, emitters);
     }
 
     void leave() {
@@ -197,12 +204,7 @@ const SceneDrawList& SceneRenderer::build() {
     list.texts.clear();
 
     std::vector<ParticleSystem*> emitters;
-    for (size_t i = 0; i < impl_->scene.rootCount(); ++i) {
-        SceneObject* root = impl_->scene.root(i);
-        if (root && root->treeActive()) root->getAllBelow<ParticleSystem>(emitters, false);
-    }
-
-    impl_->refresh();
+    impl_->refresh(&emitters);
     Light* light = sceneLight();
     for (Camera* cam : activeCameras()) {
         CameraPass pass;
