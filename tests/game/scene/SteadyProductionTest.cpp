@@ -36,6 +36,7 @@
 #include "game/scene/ProductView.h"
 #include "game/scene/ShalfItemView.h"
 #include "game/ui/WindowMgr.h"
+#include "tests/support/ShippedGame.h"
 
 using namespace game;
 
@@ -103,12 +104,7 @@ double seconds(double t) { return std::round(t * 10.0) / 10.0; }
 class SteadyProductionTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        engine::Log::instance().setConsoleLevel(engine::LogLevel::Error);
-        GameApp::Options o;
-        o.assetsRoot = STRATA_ASSETS_DIR;
-        o.wallClock = std::make_unique<engine::FakeWallClock>(1741608000000LL, 0);
-        o.seed = 7;
-        app = std::make_unique<GameApp>(std::move(o));
+        app = testing_support::makeShippedGame(7);
         for (int i = 0; i < 200 && GameStateMgr::Instance().curState != GameState::Main; ++i) app->frame(1.0 / 60.0);
         ASSERT_EQ(GameStateMgr::Instance().curState, GameState::Main);
         Send::RegisterMsg(SendType::CreateShalfProduct, Listener<&ProductionProbe::OnHandOver>(&probe));

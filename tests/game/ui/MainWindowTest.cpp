@@ -23,6 +23,7 @@
 #include "game/scene/CameraViewMgr.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/WindowMgr.h"
+#include "tests/support/ShippedGame.h"
 
 using namespace game;
 
@@ -45,12 +46,7 @@ struct CollectProbe {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::instance().setConsoleLevel(engine::LogLevel::Error);
-        GameApp::Options o;
-        o.assetsRoot = STRATA_ASSETS_DIR;
-        o.wallClock = std::make_unique<engine::FakeWallClock>(1741608000000LL, 0);
-        o.seed = 3;
-        app = std::make_unique<GameApp>(std::move(o));
+        app = testing_support::makeShippedGame(3);
         for (int i = 0; i < 120 && GameStateMgr::Instance().curState != GameState::Main; ++i) frames(1);
         ASSERT_EQ(GameStateMgr::Instance().curState, GameState::Main);
         win = MainWindow::Instance();
