@@ -814,6 +814,13 @@ void PhysicsWorld::resetLayerCollisions() {
     impl_->refilterAll();
 }
 
+namespace {
+// A collider the casts may hit: placed in the world, on a layer of the mask, and a trigger only when asked.
+bool queryable(const Collider::Impl& c, uint32_t mask, bool hitTriggers) {
+    return c.placed && c.shape && (mask & layers::bit(c.leaf.layer)) && (!c.leaf.trigger || hitTriggers);
+}
+}  // namespace
+
 std::vector<RayHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                              uint32_t mask, bool hitTriggers) {
     std::vector<RayHit> out;
@@ -826,9 +833,7 @@ std::vector<RayHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm:
     btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
     std::vector<std::pair<unsigned long long, RayHit>> hits;
     for (auto* c : impl_->colliders) {
-        if (!c->placed || !c->shape) continue;
-        if (!(mask & layers::bit(c->leaf.layer))) continue;
-        if (c->leaf.trigger && !hitTriggers) continue;
+        if (!queryable(*c, mask, hitTriggers)) continue;
         btTransform T = c->worldTransform();
         btVector3 mn, mx;
         c->shape->getAabb(T, mn, mx);
@@ -878,9 +883,7 @@ std::vector<RayHit> PhysicsWorld::sphereCastAll(const glm::vec3& origin, float r
     probe.setWorldTransform(fromT);
     std::vector<std::pair<unsigned long long, RayHit>> hits;
     for (auto* c : impl_->colliders) {
-        if (!c->placed || !c->shape) continue;
-        if (!(mask & layers::bit(c->leaf.layer))) continue;
-        if (c->leaf.trigger && !hitTriggers) continue;
+        if (!queryable(*c, mask, hitTriggers)) continue;
         btTransform T = c->worldTransform();
         btVector3 mn, mx;
         c->shape->getAabb(T, mn, mx);

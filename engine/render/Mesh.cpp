@@ -109,32 +109,8 @@ public:
     bool withUv = false;
 };
 
-std::shared_ptr<const Mesh> makeBox() {
-    MeshBuilder b;
-    b.withUv = true;
-    const float h = 0.5f;
-    const std::vector<glm::vec2> uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int axis = 0; axis < 3; ++axis) {
-        for (float sign : {-1.0f, 1.0f}) {
-            int u = (axis + 1) % 3, v = (axis + 2) % 3;
-            std::vector<glm::vec3> pts;
-            for (glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
-                glm::vec3 p(0.0f);
-                p[axis] = sign * h;
-                p[u] = c.x * h;
-                p[v] = c.y * h;
-                pts.push_back(p);
-            }
-            b.polygon(pts, glm::vec3(0.0f), uv);
-        }
-    }
-    return b.finish();
-}
-
-std::shared_ptr<const Mesh> makeBevelBox() {
-    MeshBuilder b;
-    const float h = 0.5f, bev = 0.1f, in = h - bev;
-    // Faces: six inset squares.
+// The six faces of the cube of half-size h, each a square of half-size `in` (smaller for a bevelled box).
+void addCubeFaces(MeshBuilder& b, float h, float in, const std::vector<glm::vec2>& uv) {
     for (int axis = 0; axis < 3; ++axis) {
         for (float sign : {-1.0f, 1.0f}) {
             int u = (axis + 1) % 3, v = (axis + 2) % 3;
@@ -146,9 +122,23 @@ std::shared_ptr<const Mesh> makeBevelBox() {
                 p[v] = c.y * in;
                 pts.push_back(p);
             }
-            b.polygon(pts, glm::vec3(0.0f));
+            b.polygon(pts, glm::vec3(0.0f), uv);
         }
     }
+}
+
+std::shared_ptr<const Mesh> makeBox() {
+    MeshBuilder b;
+    b.withUv = true;
+    addCubeFaces(b, 0.5f, 0.5f, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    return b.finish();
+}
+
+std::shared_ptr<const Mesh> makeBevelBox() {
+    MeshBuilder b;
+    const float h = 0.5f, bev = 0.1f, in = h - bev;
+    // Faces: six inset squares.
+    addCubeFaces(b, h, in, {});
     // Edges: twelve chamfer strips, each between two faces, running along the third axis.
     for (int along = 0; along < 3; ++along) {
         int a = (along + 1) % 3, c = (along + 2) % 3;
