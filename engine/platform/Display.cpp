@@ -96,6 +96,9 @@ void Display::pump(Engine& engine, bool& quit) {
 }
 
 void Display::present(Engine& engine) {
+    // The last frame goes on screen first: the driver drew it while this frame's game step ran, so the copy seldom
+    // waits. The window shows each frame when the next one is presented.
+    if (renderer_->showFrame()) window_->swap();
     glm::ivec2 size = window_->drawableSize();
     renderer_->beginFrame(size.x, size.y, glm::vec4(kClear[0], kClear[1], kClear[2], kClear[3]));
     // The scene first (each camera clears its own viewport), then its floating texts, then the interface on top.
@@ -104,7 +107,6 @@ void Display::present(Engine& engine) {
     for (const render::TextCmd& text : scene.texts) renderer_->drawText(text);
     painter_->paint(engine.ui().buildDrawList());
     renderer_->endFrame();
-    window_->swap();
 }
 
 bool Display::screenshot(const std::string& path) { return render::savePng(path, renderer_->readPixels()); }

@@ -51,42 +51,50 @@ void main() {
 }
 )";
 
-// The 3D surfaces. Normals are per face (the meshes repeat vertices per face); a face seen from behind is lit
-// as its front, so open shapes (planes, quads) and mirrored transforms shade right without relying on winding.
-const char* kSceneVertexShader = R"(#version 330 core
+// The 3D surfaces, compiled twice: plain (lit, unlit, blended) and, with CUTOUT defined, the variant that can drop
+// fragments (the dissolve and the round particles), whose extra inputs cost every triangle they are set up for.
+// Every surface is made of flat faces, so the fragment takes its face's normal from the screen derivatives of its
+// position; a face seen from behind is lit as its front, so open shapes (planes, quads) and mirrored transforms
+// shade right without relying on winding.
+// Meshes are drawn instanced: each object's matrix and material come in as per-instance attributes (locations 3 and
+// up). Particles leave those attributes off and take the constant values set before their draw.
+const char* kSceneVertexShader = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColour;
-layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 1) in vec4 aColour;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmissionMode;
+layout(location = 9) in float iCutoff;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vLocal;
 out vec4 vColour;
+flat out vec4 vEmissionMode;
+#ifdef CUTOUT
+out vec3 vLocal;
 out vec2 vUv;
+flat out float vCutoff;
+#endif
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
+    vColour = iColor * aColour;
+    vEmissionMode = iEmissionMode;
+#ifdef CUTOUT
     vLocal = aPos;
-    vColour = aColour;
     vUv = aUv;
+    vCutoff = iCutoff;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-// uMode: 0 lit, 1 unlit, 2 transparent (lit, blended), 3 dissolve (lit, fragments past the cutoff dropped).
-const char* kSceneFragmentShader = R"(#version 330 core
+// The mode (alpha of vEmissionMode): 0 lit, 1 unlit, 2 transparent (lit, blended), 3 dissolve (lit, fragments past
+// the cutoff dropped).
+const char* kSceneFragmentShader = R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vLocal;
 in vec4 vColour;
-in vec2 vUv;
-uniform int uMode;
-uniform vec4 uColor;
-uniform vec4 uEmission;
+flat in vec4 vEmissionMode;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uLightOn;
@@ -95,41 +103,51 @@ uniform float uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPos;
-uniform float uDissolve;
-uniform float uRound;
 out vec4 fragColour;
+#ifdef CUTOUT
+in vec3 vLocal;
+in vec2 vUv;
+flat in float vCutoff;
+uniform float uRound;
 float hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
+#endif
 void main() {
-    vec4 base = uColor * vColour;
+    vec3 faceNormal = cross(dFdx(vWorld), dFdy(vWorld));  // before any branch: derivatives need the whole quad
+    int mode = int(vEmissionMode.a + 0.5);
+    vec4 base = vColour;
+    bool blended = mode == 2;
+    vec3 c = base.rgb;
+#ifdef CUTOUT
     if (uRound > 0.5) {
         base.a *= 1.0 - smoothstep(0.55, 1.0, length(vUv * 2.0 - 1.0));
         if (base.a <= 0.0) discard;
+        blended = true;
     }
-    vec3 c = base.rgb;
-    if (uMode == 3) {
+    if (mode == 3) {
         // Blocky noise fixed to the object, so the eaten cells stay put while it moves.
         float n = hash(floor(vLocal * 10.0));
-        if (n >= uDissolve) discard;
-        if (uDissolve < 1.0 && n > uDissolve - 0.08) c = mix(c, vec3(1.0, 0.55, 0.15), 0.7);
+        if (n >= vCutoff) discard;
+        if (vCutoff < 1.0 && n > vCutoff - 0.08) c = mix(c, vec3(1.0, 0.55, 0.15), 0.7);
     }
-    if (uMode != 1) {
-        float len = length(vNormal);
-        vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+#endif
+    if (mode != 1) {
+        float len = length(faceNormal);
+        vec3 n = len > 0.0 ? faceNormal / len : vec3(0.0, 1.0, 0.0);
         if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
         float lambert = max(dot(n, -normalize(uLightDir)), 0.0) * uLightOn;
         c = c * (uAmbient + uLightColor * lambert);
     }
-    c += uEmission.rgb;
+    c += vEmissionMode.rgb;
     if (uFog > 0.5) {
         float d = length(uCameraPos - vWorld);
         float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
         c = mix(c, uFogColor, f);
     }
-    float a = (uMode == 2 || uRound > 0.5) ? base.a : 1.0;
+    float a = blended ? base.a : 1.0;
     fragColour = vec4(c * a, a);  // the target holds premultiplied colour
 }
 )";
@@ -196,11 +214,20 @@ unsigned linkProgram(const char* vsSrc, const char* fsSrc, std::string& log) {
 }
 
 struct SceneVertex {
-    float x, y, z, nx, ny, nz, u, v;
+    float x, y, z, u, v;
 };
 struct BillboardVertex {
-    float x, y, z, nx, ny, nz, u, v, r, g, b, a;
+    float x, y, z, r, g, b, a, u, v;
 };
+
+// One drawn object, as the vertex shader's per-instance attributes read it.
+struct MeshInstance {
+    float model[16];
+    float color[4];
+    float emissionMode[4];
+    float cutoff;
+};
+constexpr GLuint kPos = 0, kColour = 1, kUv = 2, kModel = 3, kInstColor = 7, kEmissionMode = 8, kCutoff = 9;
 
 }  // namespace
 
@@ -259,44 +286,58 @@ bool GlRenderer::init(std::string* error) {
     return true;
 }
 
+bool GlRenderer::SceneProgram::build(const char* defines, std::string& log) {
+    const std::string head = std::string("#version 330 core\n") + defines;
+    id = linkProgram((head + kSceneVertexShader).c_str(), (head + kSceneFragmentShader).c_str(), log);
+    if (!id) return false;
+    auto loc = [&](const char* name) { return glGetUniformLocation(id, name); };
+    viewProj = loc("uViewProj");
+    lightDir = loc("uLightDir");
+    lightColor = loc("uLightColor");
+    lightOn = loc("uLightOn");
+    ambient = loc("uAmbient");
+    fog = loc("uFog");
+    fogColor = loc("uFogColor");
+    fogRange = loc("uFogRange");
+    cameraPos = loc("uCameraPos");
+    round = loc("uRound");
+    return true;
+}
+
+void GlRenderer::SceneProgram::setPass(const CameraPass& pass) const {
+    glUseProgram(id);
+    glm::mat4 vp = pass.projection * pass.view;
+    glUniformMatrix4fv(viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glm::vec3 dir = glm::length(pass.lightDirection) > 0.0f ? glm::normalize(pass.lightDirection) : glm::vec3(0, -1, 0);
+    glUniform3fv(lightDir, 1, glm::value_ptr(dir));
+    glUniform3fv(lightColor, 1, glm::value_ptr(pass.lightColor));
+    glUniform1f(lightOn, pass.lightOn ? 1.0f : 0.0f);
+    glUniform3fv(ambient, 1, glm::value_ptr(pass.ambient));
+    glUniform1f(fog, pass.fog ? 1.0f : 0.0f);
+    glUniform3fv(fogColor, 1, glm::value_ptr(pass.fogColor));
+    glUniform2f(fogRange, pass.fogStart, pass.fogEnd);
+    glUniform3fv(cameraPos, 1, glm::value_ptr(pass.cameraPosition));
+    if (round >= 0) glUniform1f(round, 0.0f);
+}
+
 bool GlRenderer::initScene(std::string* error) {
     std::string log;
-    sceneProgram_ = linkProgram(kSceneVertexShader, kSceneFragmentShader, log);
-    if (!sceneProgram_) {
+    if (!plain_.build("", log) || !cutout_.build("#define CUTOUT 1\n", log)) {
         if (error) *error = "3D " + log;
         return false;
     }
-    auto loc = [&](const char* name) { return glGetUniformLocation(sceneProgram_, name); };
-    su_.model = loc("uModel");
-    su_.viewProj = loc("uViewProj");
-    su_.normalMat = loc("uNormalMat");
-    su_.mode = loc("uMode");
-    su_.color = loc("uColor");
-    su_.emission = loc("uEmission");
-    su_.lightDir = loc("uLightDir");
-    su_.lightColor = loc("uLightColor");
-    su_.lightOn = loc("uLightOn");
-    su_.ambient = loc("uAmbient");
-    su_.fog = loc("uFog");
-    su_.fogColor = loc("uFogColor");
-    su_.fogRange = loc("uFogRange");
-    su_.cameraPos = loc("uCameraPos");
-    su_.dissolve = loc("uDissolve");
-    su_.round = loc("uRound");
-
+    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &billboardVao_);
     glGenBuffers(1, &billboardVbo_);
     glBindVertexArray(billboardVao_);
     glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
     const GLsizei stride = sizeof(BillboardVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, nx)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, u)));
+    glEnableVertexAttribArray(kPos);
+    glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, x)));
+    glEnableVertexAttribArray(kColour);
+    glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, r)));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, u)));
     glBindVertexArray(0);
     return true;
 }
@@ -308,8 +349,10 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &g.vao);
     }
     if (billboardVbo_) glDeleteBuffers(1, &billboardVbo_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (billboardVao_) glDeleteVertexArrays(1, &billboardVao_);
-    if (sceneProgram_) glDeleteProgram(sceneProgram_);
+    if (plain_.id) glDeleteProgram(plain_.id);
+    if (cutout_.id) glDeleteProgram(cutout_.id);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t);
     for (unsigned t : atlasTextures_) glDeleteTextures(1, &t);
@@ -506,9 +549,8 @@ const GlRenderer::GpuMesh* GlRenderer::gpuMesh(const Mesh* mesh) {
     std::vector<SceneVertex> verts(mesh->positions.size());
     for (size_t i = 0; i < verts.size(); ++i) {
         const glm::vec3& p = mesh->positions[i];
-        glm::vec3 n = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
         glm::vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0.0f);
-        verts[i] = {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y};
+        verts[i] = {p.x, p.y, p.z, uv.x, uv.y};
     }
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
@@ -522,13 +564,15 @@ const GlRenderer::GpuMesh* GlRenderer::gpuMesh(const Mesh* mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                  mesh->indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(SceneVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, nx)));
-    glDisableVertexAttribArray(2);  // the colour is the constant attribute value (white) for meshes
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, u)));
+    glEnableVertexAttribArray(kPos);
+    glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, x)));
+    glDisableVertexAttribArray(kColour);  // the colour is the constant attribute value (white) for meshes
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, u)));
+    for (GLuint a = kModel; a <= kCutoff; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     g.closed = mesh->closed;
     g.indexCount = static_cast<int>(mesh->indices.size());
@@ -536,33 +580,75 @@ const GlRenderer::GpuMesh* GlRenderer::gpuMesh(const Mesh* mesh) {
     return &(meshes_[mesh] = g);
 }
 
-void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws) {
-    for (const MeshDraw& d : draws) {
-        const GpuMesh* g = gpuMesh(d.mesh);
+void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, bool keepOrder) {
+    // One draw call per run of the same program, mesh and handedness (the cull winding). Opaque objects may be
+    // grouped across the whole list, since depth sorts them out; blended ones keep their back-to-front order and
+    // only merge neighbours.
+    struct Item {
+        bool cutout;
+        const GpuMesh* g;
+        bool mirrored;
+        size_t draw;
+        bool sameGroup(const Item& o) const { return cutout == o.cutout && g == o.g && mirrored == o.mirrored; }
+    };
+    std::vector<Item> items;
+    items.reserve(draws.size());
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const GpuMesh* g = gpuMesh(draws[i].mesh);
         if (!g) continue;
-        glm::mat3 m3(d.world);
-        float det = glm::determinant(m3);
-        // A flattened object (a zero scale) has no inverse; its own matrix still turns the normals its way.
-        glm::mat3 normalMat = std::fabs(det) > 1e-12f ? glm::transpose(glm::inverse(m3)) : m3;
+        items.push_back({draws[i].shader == Shader::Dissolve, g, glm::determinant(glm::mat3(draws[i].world)) < 0.0f, i});
+    }
+    if (items.empty()) return;
+    if (!keepOrder)
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            if (a.cutout != b.cutout) return b.cutout;
+            if (a.g != b.g) return std::less<const GpuMesh*>()(a.g, b.g);
+            return a.mirrored < b.mirrored;
+        });
+
+    std::vector<MeshInstance> instances(items.size());
+    for (size_t k = 0; k < items.size(); ++k) {
+        const MeshDraw& d = draws[items[k].draw];
+        MeshInstance& in = instances[k];
+        std::copy_n(glm::value_ptr(d.world), 16, in.model);
+        std::copy_n(glm::value_ptr(d.color), 4, in.color);
+        std::copy_n(glm::value_ptr(d.emission), 3, in.emissionMode);
+        in.emissionMode[3] = static_cast<float>(static_cast<int>(d.shader));
+        in.cutoff = d.dissolve;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
+                 GL_STREAM_DRAW);
+
+    const SceneProgram* program = nullptr;
+    for (size_t first = 0; first < items.size();) {
+        size_t last = first + 1;
+        while (last < items.size() && items[last].sameGroup(items[first])) ++last;
+        const SceneProgram* wanted = items[first].cutout ? &cutout_ : &plain_;
+        if (wanted != program) glUseProgram((program = wanted)->id);
+        const GpuMesh* g = items[first].g;
         // Solids skip their back faces (a transparent one would otherwise blend its far side over its near side).
         // Outward faces wind clockwise on screen through the z-flipping projection; a mirroring transform turns
         // that round.
         if (g->closed) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
-            glFrontFace(det < 0.0f ? GL_CCW : GL_CW);
+            glFrontFace(items[first].mirrored ? GL_CCW : GL_CW);
         } else {
             glDisable(GL_CULL_FACE);
         }
-        glUniformMatrix4fv(su_.model, 1, GL_FALSE, glm::value_ptr(d.world));
-        glUniformMatrix3fv(su_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-        glUniform1i(su_.mode, static_cast<int>(d.shader));
-        glUniform4fv(su_.color, 1, glm::value_ptr(d.color));
-        glUniform4fv(su_.emission, 1, glm::value_ptr(d.emission));
-        glUniform1f(su_.dissolve, d.dissolve);
         glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        // The group's records start `first` records into the buffer.
+        const GLsizei stride = sizeof(MeshInstance);
+        auto at = [&](size_t field) { return reinterpret_cast<void*>(first * sizeof(MeshInstance) + field); };
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
+        glVertexAttribPointer(kInstColor, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
+        glVertexAttribPointer(kEmissionMode, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, emissionMode)));
+        glVertexAttribPointer(kCutoff, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, cutoff)));
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(last - first));
         ++drawCalls_;
+        first = last;
     }
 }
 
@@ -570,7 +656,7 @@ void GlRenderer::drawBillboards(const CameraPass& pass) {
     if (pass.billboards.empty()) return;
     // The camera's right and up in world space are the first two rows of the view rotation.
     const glm::mat4& v = pass.view;
-    glm::vec3 right(v[0][0], v[1][0], v[2][0]), up(v[0][1], v[1][1], v[2][1]), back(-v[0][2], -v[1][2], -v[2][2]);
+    glm::vec3 right(v[0][0], v[1][0], v[2][0]), up(v[0][1], v[1][1], v[2][1]);
     // Far ones first, so the blend of overlapping particles reads right without depth writes.
     std::vector<size_t> order(pass.billboards.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -589,31 +675,29 @@ void GlRenderer::drawBillboards(const CameraPass& pass) {
         const glm::vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         for (int k : {0, 1, 2, 0, 2, 3}) {
             const glm::vec3& p = corners[k];
-            verts.push_back({p.x, p.y, p.z, back.x, back.y, back.z, uvs[k].x, uvs[k].y, b.color.r, b.color.g, b.color.b,
-                             b.color.a});
+            verts.push_back({p.x, p.y, p.z, b.color.r, b.color.g, b.color.b, b.color.a, uvs[k].x, uvs[k].y});
         }
     }
-    const glm::mat4 identity(1.0f);
-    const glm::mat3 identity3(1.0f);
-    const glm::vec4 white(1.0f), none(0.0f);
-    glUniformMatrix4fv(su_.model, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(su_.normalMat, 1, GL_FALSE, glm::value_ptr(identity3));
-    glUniform1i(su_.mode, static_cast<int>(Shader::Unlit));
-    glUniform4fv(su_.color, 1, glm::value_ptr(white));
-    glUniform4fv(su_.emission, 1, glm::value_ptr(none));
-    glUniform1f(su_.dissolve, 1.0f);
-    glUniform1f(su_.round, 1.0f);
+    // The billboard array leaves the instance attributes off: one identity, unlit, untinted "instance" for all.
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttrib4f(kModel + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f,
+                         c == 3 ? 1.0f : 0.0f);
+    glVertexAttrib4f(kInstColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib4f(kEmissionMode, 0.0f, 0.0f, 0.0f, static_cast<float>(static_cast<int>(Shader::Unlit)));
+    glVertexAttrib1f(kCutoff, 1.0f);
+    glUseProgram(cutout_.id);
+    glUniform1f(cutout_.round, 1.0f);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(billboardVao_);
     glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(BillboardVertex)), verts.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
     ++drawCalls_;
-    glUniform1f(su_.round, 0.0f);
+    glUniform1f(cutout_.round, 0.0f);
 }
 
 void GlRenderer::drawPass(const CameraPass& pass) {
-    if (!inFrame_ || !sceneProgram_) return;
+    if (!inFrame_ || !plain_.id) return;
     flush();  // what the interface drew so far stays under the scene
     auto px = [](float f, int limit) { return std::clamp(static_cast<int>(std::lround(f)), 0, limit); };
     int x0 = px(pass.viewport.x, frameW_), y0 = px(pass.viewport.y, frameH_);
@@ -635,27 +719,16 @@ void GlRenderer::drawPass(const CameraPass& pass) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
-    glUseProgram(sceneProgram_);
-    glm::mat4 viewProj = pass.projection * pass.view;
-    glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glm::vec3 dir = glm::length(pass.lightDirection) > 0.0f ? glm::normalize(pass.lightDirection) : glm::vec3(0, -1, 0);
-    glUniform3fv(su_.lightDir, 1, glm::value_ptr(dir));
-    glUniform3fv(su_.lightColor, 1, glm::value_ptr(pass.lightColor));
-    glUniform1f(su_.lightOn, pass.lightOn ? 1.0f : 0.0f);
-    glUniform3fv(su_.ambient, 1, glm::value_ptr(pass.ambient));
-    glUniform1f(su_.fog, pass.fog ? 1.0f : 0.0f);
-    glUniform3fv(su_.fogColor, 1, glm::value_ptr(pass.fogColor));
-    glUniform2f(su_.fogRange, pass.fogStart, pass.fogEnd);
-    glUniform3fv(su_.cameraPos, 1, glm::value_ptr(pass.cameraPosition));
-    glUniform1f(su_.round, 0.0f);
-    glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
+    cutout_.setPass(pass);
+    plain_.setPass(pass);
+    glVertexAttrib4f(kColour, 1.0f, 1.0f, 1.0f, 1.0f);
 
     glDisable(GL_BLEND);
-    drawMeshes(pass.opaque);
+    drawMeshes(pass.opaque, false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawMeshes(pass.transparent);
+    drawMeshes(pass.transparent, true);
     drawBillboards(pass);
 
     // Back to the interface's state: no depth, no culling, the whole target, its program.
@@ -668,6 +741,8 @@ void GlRenderer::drawPass(const CameraPass& pass) {
     glBindVertexArray(0);
     glUseProgram(program_);
     glActiveTexture(GL_TEXTURE0);
+    // Start the scene's rasterising now, so it runs while the interface is built on top.
+    glFlush();
 }
 
 void GlRenderer::uploadDirtyPages() {
@@ -688,11 +763,18 @@ void GlRenderer::endFrame() {
     inFrame_ = false;
     lastDrawCalls_ = drawCalls_;
     glDisable(GL_SCISSOR_TEST);
-    // Show the frame: copy the target into the window's framebuffer (the window swaps).
+    glFlush();
+    framePending_ = true;
+}
+
+bool GlRenderer::showFrame() {
+    if (!framePending_ || inFrame_) return false;
+    framePending_ = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, frameW_, frameH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    return true;
 }
 
 Image GlRenderer::readPixels() {

@@ -15,8 +15,9 @@ struct Mesh;
 struct MeshDraw;
 
 // OpenGL 3.3 core backend. Needs a current context (see platform/Window) for its whole life.
-// Draws go into an RGBA8 target of the frame's size; endFrame copies it to the default framebuffer,
-// and readPixels reads the target, so screenshots do not depend on the window's pixel format.
+// Draws go into an RGBA8 target of the frame's size; endFrame hands the frame to the driver without waiting for it,
+// showFrame copies the last finished frame into the default framebuffer, and readPixels reads the target, so
+// screenshots do not depend on the window's pixel format.
 // The interface: one shader, one batch; a batch breaks only when the texture or the clip rect changes. Blending is
 // premultiplied "over" throughout; straight-alpha quads are premultiplied in the shader. The 3D passes have their
 // own program and a depth buffer, and leave the state as the interface expects it.
@@ -32,6 +33,8 @@ public:
     // The 3D pass: its viewport is cleared as asked and drawn with depth; the interface drawn after it lies on top.
     void drawPass(const CameraPass& pass) override;
     void endFrame() override;
+    // Copies the frame last ended into the window's framebuffer for a swap; false when there is none new.
+    bool showFrame();
     Image readPixels() override;
     TextureId uploadTexture(const Image& image) override;
     void releaseTexture(TextureId id) override;
@@ -55,7 +58,8 @@ private:
         bool closed = false;
     };
     const GpuMesh* gpuMesh(const Mesh* mesh);
-    void drawMeshes(const std::vector<MeshDraw>& draws);
+    // `keepOrder`: draw in the list's order (blended surfaces); otherwise objects of one mesh go in one call.
+    void drawMeshes(const std::vector<MeshDraw>& draws, bool keepOrder);
     void drawBillboards(const CameraPass& pass);
     void ensureTarget(int width, int height);
     void setState(unsigned glTexture, const ClipRect& clip);
@@ -75,22 +79,25 @@ private:
     std::unordered_map<TextureId, unsigned> textures_;
     TextureId nextTexture_ = 1;
 
-    bool inFrame_ = false;
+    bool inFrame_ = false, framePending_ = false;
     int frameW_ = 0, frameH_ = 0;
     std::vector<Vertex> batch_;
     unsigned batchTexture_ = 0;
     ClipRect batchClip_;
     int drawCalls_ = 0, lastDrawCalls_ = 0;
 
-    // The 3D pass: one program for every surface kind, meshes cached by pointer, one stream buffer for particles.
-    unsigned sceneProgram_ = 0;
-    struct SceneUniforms {
-        int model = -1, viewProj = -1, normalMat = -1, mode = -1, color = -1, emission = -1, lightDir = -1,
-            lightColor = -1, lightOn = -1, ambient = -1, fog = -1, fogColor = -1, fogRange = -1, cameraPos = -1,
-            dissolve = -1, round = -1;
-    } su_;
+    // The 3D pass: two programs, meshes cached by pointer, stream buffers for the objects'
+    // instance records and for the particles.
+    struct SceneProgram {
+        unsigned id = 0;
+        int viewProj = -1, lightDir = -1, lightColor = -1, lightOn = -1, ambient = -1, fog = -1, fogColor = -1,
+            fogRange = -1, cameraPos = -1, round = -1;
+        bool build(const char* defines, std::string& log);
+        void setPass(const CameraPass& pass) const;  // makes it current, with the pass's camera and light
+    };
+    SceneProgram plain_, cutout_;  // the second can drop fragments
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
-    unsigned billboardVao_ = 0, billboardVbo_ = 0;
+    unsigned billboardVao_ = 0, billboardVbo_ = 0, instanceVbo_ = 0;
 };
 
 }  // namespace engine::render
