@@ -3,7 +3,10 @@
 // halfway down the stack. Headless, and rendered offscreen at 540×960.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "bench/BenchGame.h"
 #include "engine/core/Scene.h"
@@ -110,7 +113,19 @@ void runFrames(benchmark::State& state, Display display) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
-    for (auto _ : state) app->frame(kStep);
+    // Each frame's own time too: a steady rate needs the slow frames under the budget, not just the mean.
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        app->frame(kStep);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (!ms.empty()) {
+        std::sort(ms.begin(), ms.end());
+        state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+        state.counters["max_ms"] = ms.back();
+    }
     if (display != Display::None)
         state.counters["frames/s"] =
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -404,8 +404,7 @@ void GlRenderer::beginFrame(int width, int height, glm::vec4 clear) {
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
     batch_.clear();
-    batchTexture_ = white_;
-    batchClip_ = {};
+    runs_.clear();
     drawCalls_ = 0;
     inFrame_ = true;
 }
@@ -417,37 +416,44 @@ unsigned GlRenderer::glTextureOf(TextureId id) const {
 }
 
 void GlRenderer::setState(unsigned tex, const ClipRect& clip) {
-    if (tex == batchTexture_ && sameClip(clip, batchClip_)) return;
-    flush();
-    batchTexture_ = tex;
-    batchClip_ = clip;
+    auto same = [&] { return !runs_.empty() && runs_.back().texture == tex && sameClip(clip, runs_.back().clip); };
+    if (same()) return;
+    if (!runs_.empty() && runs_.back().first == batch_.size()) runs_.pop_back();  // nothing was drawn with it
+    if (same()) return;
+    runs_.push_back({tex, clip, batch_.size()});
 }
 
 void GlRenderer::flush() {
-    if (batch_.empty()) return;
-    uploadDirtyPages();
-    if (batchClip_.enabled) {
-        const ui::Rect& r = batchClip_.rect;
-        int x0 = static_cast<int>(std::lround(std::clamp(r.min.x, 0.0f, static_cast<float>(frameW_))));
-        int y0 = static_cast<int>(std::lround(std::clamp(r.min.y, 0.0f, static_cast<float>(frameH_))));
-        int x1 = static_cast<int>(std::lround(std::clamp(r.max.x, 0.0f, static_cast<float>(frameW_))));
-        int y1 = static_cast<int>(std::lround(std::clamp(r.max.y, 0.0f, static_cast<float>(frameH_))));
-        if (x1 <= x0 || y1 <= y0) {  // clipped away entirely
-            batch_.clear();
-            return;
-        }
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x0, y0, x1 - x0, y1 - y0);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
+    if (batch_.empty()) {
+        runs_.clear();
+        return;
     }
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    uploadDirtyPages();
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
-    ++drawCalls_;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        const Run& run = runs_[i];
+        size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : batch_.size();
+        if (end <= run.first) continue;
+        if (run.clip.enabled) {
+            const ui::Rect& r = run.clip.rect;
+            int x0 = static_cast<int>(std::lround(std::clamp(r.min.x, 0.0f, static_cast<float>(frameW_))));
+            int y0 = static_cast<int>(std::lround(std::clamp(r.min.y, 0.0f, static_cast<float>(frameH_))));
+            int x1 = static_cast<int>(std::lround(std::clamp(r.max.x, 0.0f, static_cast<float>(frameW_))));
+            int y1 = static_cast<int>(std::lround(std::clamp(r.max.y, 0.0f, static_cast<float>(frameH_))));
+            if (x1 <= x0 || y1 <= y0) continue;  // clipped away entirely
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(end - run.first));
+        ++drawCalls_;
+    }
     batch_.clear();
+    runs_.clear();
 }
 
 void GlRenderer::drawQuad(const QuadCmd& q) {

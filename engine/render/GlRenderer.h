@@ -18,7 +18,7 @@ struct MeshDraw;
 // Draws go into an RGBA8 target of the frame's size; endFrame hands the frame to the driver without waiting for it,
 // showFrame copies the last finished frame into the default framebuffer, and readPixels reads the target, so
 // screenshots do not depend on the window's pixel format.
-// The interface: one shader, one batch; a batch breaks only when the texture or the clip rect changes. Blending is
+// The interface: one shader, one batch; a draw call breaks only when the texture or the clip rect changes. Blending is
 // premultiplied "over" throughout; straight-alpha quads are premultiplied in the shader. The 3D passes have their
 // own program and a depth buffer, and leave the state as the interface expects it.
 class GlRenderer : public Renderer {
@@ -81,9 +81,14 @@ private:
 
     bool inFrame_ = false, framePending_ = false;
     int frameW_ = 0, frameH_ = 0;
+    // The interface's vertices since the last submit, in runs of one texture and clip: one upload, a draw a run.
     std::vector<Vertex> batch_;
-    unsigned batchTexture_ = 0;
-    ClipRect batchClip_;
+    struct Run {
+        unsigned texture;
+        ClipRect clip;
+        size_t first;
+    };
+    std::vector<Run> runs_;
     int drawCalls_ = 0, lastDrawCalls_ = 0;
 
     // The 3D pass: two programs, meshes cached by pointer, stream buffers for the objects'
