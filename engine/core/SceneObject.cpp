@@ -1,5 +1,7 @@
 #include "engine/core/SceneObject.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 
@@ -112,6 +114,13 @@ SceneObject* SceneObject::find(std::string_view path) const {
         path.remove_prefix(slash + 1);
     }
     return const_cast<SceneObject*>(cur);
+}
+
+std::vector<int> SceneObject::treePath() const {
+    std::vector<int> out;
+    for (const SceneObject* o = this; o; o = o->parent_) out.push_back(o->siblingIndex());
+    std::reverse(out.begin(), out.end());
+    return out;
 }
 
 std::string SceneObject::path() const {

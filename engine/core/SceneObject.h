@@ -48,6 +48,9 @@ public:
     // Descendant by "a/b/c" (inactive children included, first match in sibling order); "" is this object.
     SceneObject* find(std::string_view path) const;
     bool isDescendantOf(const SceneObject* ancestor) const;
+    // Sibling indices from the scene root down to this object: comparing two paths orders objects depth first
+    // (a parent before its children, siblings in order).
+    std::vector<int> treePath() const;
     // "Root/Child/Leaf" from the scene root.
     std::string path() const;
 

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Instances.h"
 
 namespace engine::ui {
 
@@ -24,7 +25,7 @@ STRATA_DEFINE_ENUM(CanvasRenderMode, STRATA_CANVAS_RENDER_MODES)
 // camera: each frame its canvas units map to the screen by projecting the plane, so it draws and takes hits like
 // a screen canvas, behind every screen canvas and farther panels first. Without a main camera, or behind it, it
 // is neither drawn nor hit.
-class Canvas : public Component {
+class Canvas : public Component, public Instances<Canvas> {
     STRATA_COMPONENT(Canvas)
 public:
     int sortingOrder = 0;

@@ -22,14 +22,28 @@ PointerHandler* handlerOf(Component* c, PointerEventType type) {
     return h && h->handlesPointer(type) ? h : nullptr;
 }
 
-void layoutTree(SceneObject* obj) {
-    if (!liveInTree(obj)) return;
-    for (auto* g : obj->getAll<GridLayoutGroup>())
-        if (g->enabled()) g->apply();
-    for (size_t i = 0; i < obj->childCount(); ++i) layoutTree(obj->child(i));
-    // Scroll views clamp after their content below them has its final size.
-    for (auto* s : obj->getAll<ScrollRect>())
-        if (s->enabled()) s->clamp();
+// The enabled ones of this scene on active objects, at or below `root` when given.
+template <class T>
+std::vector<T*> liveBelow(const Scene& scene, const SceneObject* root) {
+    std::vector<T*> out;
+    for (T* t : T::all()) {
+        const SceneObject* o = t->object();
+        if (!o || o->scene() != &scene || !liveInTree(o) || !t->activeAndEnabled()) continue;
+        if (root && o != root && !o->isDescendantOf(root)) continue;
+        out.push_back(t);
+    }
+    return out;
+}
+
+// Grids place their cells parents first; scroll views clamp after everything below them has its final size.
+void layoutTree(const Scene& scene, const SceneObject* root) {
+    if (root && !liveInTree(root)) return;
+    auto grids = liveBelow<GridLayoutGroup>(scene, root);
+    tree::sortByTree(grids, false);
+    for (GridLayoutGroup* g : grids) g->apply();
+    auto scrolls = liveBelow<ScrollRect>(scene, root);
+    tree::sortByTree(scrolls, true);
+    for (ScrollRect* s : scrolls) s->clamp();
 }
 
 }  // namespace
@@ -164,10 +178,12 @@ void EventSystem::dispatch() {
 }
 
 void EventSystem::layout() {
-    for (size_t i = 0; i < scene_.rootCount(); ++i) layoutTree(scene_.root(i));
+    layoutTree(scene_, nullptr);
 }
 
-void EventSystem::forceLayout(SceneObject* root) { layoutTree(root); }
+void EventSystem::forceLayout(SceneObject* root) {
+    if (root && root->scene()) layoutTree(*root->scene(), root);
+}
 
 ClickReport EventSystem::clickObject(SceneObject* obj) {
     ClickReport r;

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Instances.h"
 
 namespace engine::ui {
 
@@ -15,7 +16,7 @@ STRATA_DEFINE_ENUM(GridConstraint, STRATA_GRID_CONSTRAINTS)
 // sibling order. Flexible fits as many columns as the rect's width allows (at least one). padding is
 // (left, right, top, bottom). Each child gets top-left anchors and the cell size, keeping its pivot. With
 // fitHeight the group's own height becomes the grid's (scroll content). Runs in the layout phase.
-class GridLayoutGroup : public Component {
+class GridLayoutGroup : public Component, public Instances<GridLayoutGroup> {
     STRATA_COMPONENT(GridLayoutGroup)
 public:
     glm::vec2 cellSize{100.0f};

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Instances.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/Rect.h"
@@ -19,7 +20,7 @@ class RectTransform;
 // enabled axes, clamped so the content always covers the viewport; content smaller than the viewport sits
 // at its top (vertical) or left (horizontal). Drags that start on a button inside it come here and cancel
 // that click. The clamp runs after every move and in the layout phase.
-class ScrollRect : public Component, public PointerHandler {
+class ScrollRect : public Component, public PointerHandler, public Instances<ScrollRect> {
     STRATA_COMPONENT(ScrollRect)
 public:
     using Listener = std::function<void(glm::vec2 fraction)>;

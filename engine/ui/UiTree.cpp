@@ -12,12 +12,6 @@ namespace engine::ui::tree {
 
 namespace {
 
-void findCanvases(SceneObject* obj, std::vector<Canvas*>& out) {
-    if (!obj->treeActive() || obj->destroyed()) return;
-    if (auto* c = obj->get<Canvas>(); c && c->enabled()) out.push_back(c);
-    for (size_t i = 0; i < obj->childCount(); ++i) findCanvases(obj->child(i), out);
-}
-
 struct State {
     RectPlacement placement;
     Rect clip;
@@ -53,8 +47,14 @@ void walk(SceneObject* obj, const Canvas* canvas, const State& parent, bool isRo
 }  // namespace
 
 std::vector<Canvas*> canvases(const Scene& scene) {
+    // An object's first live canvas, when enabled, on an active object of this scene.
     std::vector<Canvas*> found;
-    for (size_t i = 0; i < scene.rootCount(); ++i) findCanvases(scene.root(i), found);
+    for (Canvas* c : Canvas::all()) {
+        const SceneObject* o = c->object();
+        if (!o || o->scene() != &scene || o->destroyed() || !o->treeActive() || !c->enabled()) continue;
+        if (o->get<Canvas>() == c) found.push_back(c);
+    }
+    sortByTree(found, false);
     // World panels first (farther ones first, so nearer ones draw and take hits on top), then screen canvases.
     struct Entry {
         Canvas* canvas;

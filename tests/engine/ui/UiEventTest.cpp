@@ -76,6 +76,38 @@ TEST_F(UiEvents, RaycastFindsTheFrontMostTarget) {
     EXPECT_EQ(hitName({650, 650}), "lowBg");
 }
 
+TEST_F(UiEvents, CanvasesOfThisSceneOnlyInTheirCurrentOrder) {
+    auto* first = canvas("First");
+    auto* second = canvas("Second");
+    image(first, "firstPanel", 0, 0, 100, 100);
+    image(second, "secondPanel", 0, 0, 100, 100);
+    EXPECT_EQ(hitName({50, 50}), "secondPanel");  // later root on top
+    second->setSiblingIndex(0);
+    EXPECT_EQ(hitName({50, 50}), "firstPanel");
+
+    // Another engine's canvas covers its own screen only.
+    engine::Engine other{engine::Engine::Options{}};
+    auto* foreign = other.scene().createObject("Foreign");
+    foreign->add<Canvas>()->sortingOrder = 100;
+    auto* cover = other.scene().createObject("cover", foreign);
+    auto* coverRect = cover->add<RectTransform>();
+    coverRect->anchorMin = {0, 0};
+    coverRect->anchorMax = {1, 1};
+    coverRect->sizeDelta = {0, 0};
+    cover->add<Image>();
+    EXPECT_EQ(hitName({50, 50}), "firstPanel");
+
+    // A nested canvas sorts with its own order; a destroyed one is gone at once.
+    auto* inner = rect(second, "Inner", 0, 0, 750, 1334);
+    inner->add<Canvas>()->sortingOrder = 1;
+    image(inner, "innerPanel", 0, 0, 100, 100);
+    EXPECT_EQ(hitName({50, 50}), "innerPanel");
+    scene().destroy(inner);
+    EXPECT_EQ(hitName({50, 50}), "firstPanel");
+    scene().destroy(first->get<Canvas>());
+    EXPECT_EQ(hitName({50, 50}), "secondPanel");
+}
+
 TEST_F(UiEvents, MasksAndGroupsShapeTheHits) {
     auto* c = canvas("Canvas");
     image(c, "behind", 0, 0, 750, 1334);

@@ -106,6 +106,37 @@ TEST_F(UiScroll, ClampFollowsContentThatShrinks) {
     EXPECT_NEAR(s->contentPosition().y, 200.0f, 1e-3f);
 }
 
+TEST_F(UiScroll, ClampWaitsForTheGridThatSizesTheContent) {
+    auto* s = makeScroll(0);
+    auto* g = s->content->add<GridLayoutGroup>();
+    g->cellSize = {200, 100};
+    g->constraint = GridConstraint::FixedColumnCount;
+    g->constraintCount = 1;
+    g->fitHeight = true;
+    for (int i = 0; i < 10; ++i) rect(s->content.get(), "row" + std::to_string(i), 0, 0, 1, 1);
+    frame();
+    s->setScrollFraction({0, 0});
+    EXPECT_NEAR(s->contentPosition().y, 700.0f, 1e-3f);  // ten rows of 100 in a 300 view
+    for (int i = 5; i < 10; ++i) s->content->child(static_cast<size_t>(i))->setActive(false);
+    frame();  // one layout phase: the grid shrinks the content to 500, then the clamp sees it
+    EXPECT_NEAR(s->content->get<RectTransform>()->size().y, 500.0f, 1e-3f);
+    EXPECT_NEAR(s->contentPosition().y, 200.0f, 1e-3f);
+
+    // A grid under an inactive object is left alone; one of another engine's scene is not this one's.
+    auto* hidden = rect(s->content.get(), "hidden", 0, 0, 10, 10);
+    auto* hiddenGrid = hidden->add<GridLayoutGroup>();
+    hiddenGrid->fitHeight = true;
+    rect(hidden, "cell", 0, 0, 1, 1);
+    hidden->setActive(false);
+    engine::Engine other{engine::Engine::Options{}};
+    auto* far = other.scene().createObject("far");
+    far->add<RectTransform>()->sizeDelta = {10, 10};
+    far->add<GridLayoutGroup>()->fitHeight = true;
+    frame();
+    EXPECT_NEAR(hidden->get<RectTransform>()->size().y, 10.0f, 1e-3f);
+    EXPECT_NEAR(far->get<RectTransform>()->size().y, 10.0f, 1e-3f);
+}
+
 using UiGrid = UiFixture;
 
 TEST_F(UiGrid, CellsInSiblingOrderSkippingInactive) {
