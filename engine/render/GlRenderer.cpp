@@ -586,14 +586,16 @@ const GlRenderer::GpuMesh* GlRenderer::gpuMesh(const Mesh* mesh) {
     return &(meshes_[mesh] = g);
 }
 
-void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, bool keepOrder) {
+void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, bool keepOrder, const glm::vec3& eye) {
     // One draw call per run of the same program, mesh and handedness (the cull winding). Opaque objects may be
-    // grouped across the whole list, since depth sorts them out; blended ones keep their back-to-front order and
-    // only merge neighbours.
+    // grouped across the whole list, since depth sorts them out, and go near ones first inside a group, so hidden
+    // fragments fail the depth test before they are shaded; blended ones keep their back-to-front order and only
+    // merge neighbours.
     struct Item {
         bool cutout;
         const GpuMesh* g;
         bool mirrored;
+        float distance;
         size_t draw;
         bool sameGroup(const Item& o) const { return cutout == o.cutout && g == o.g && mirrored == o.mirrored; }
     };
@@ -602,14 +604,17 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, bool keepOrder) 
     for (size_t i = 0; i < draws.size(); ++i) {
         const GpuMesh* g = gpuMesh(draws[i].mesh);
         if (!g) continue;
-        items.push_back({draws[i].shader == Shader::Dissolve, g, glm::determinant(glm::mat3(draws[i].world)) < 0.0f, i});
+        const glm::mat4& w = draws[i].world;
+        glm::vec3 off = glm::vec3(w[3]) - eye;
+        items.push_back({draws[i].shader == Shader::Dissolve, g, glm::determinant(glm::mat3(w)) < 0.0f, glm::dot(off, off), i});
     }
     if (items.empty()) return;
     if (!keepOrder)
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             if (a.cutout != b.cutout) return b.cutout;
             if (a.g != b.g) return std::less<const GpuMesh*>()(a.g, b.g);
-            return a.mirrored < b.mirrored;
+            if (a.mirrored != b.mirrored) return b.mirrored;
+            return a.distance < b.distance;
         });
 
     std::vector<MeshInstance> instances(items.size());
@@ -730,11 +735,11 @@ void GlRenderer::drawPass(const CameraPass& pass) {
     glVertexAttrib4f(kColour, 1.0f, 1.0f, 1.0f, 1.0f);
 
     glDisable(GL_BLEND);
-    drawMeshes(pass.opaque, false);
+    drawMeshes(pass.opaque, false, pass.cameraPosition);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawMeshes(pass.transparent, true);
+    drawMeshes(pass.transparent, true, pass.cameraPosition);
     drawBillboards(pass);
 
     // Back to the interface's state: no depth, no culling, the whole target, its program.

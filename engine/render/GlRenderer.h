@@ -58,8 +58,9 @@ private:
         bool closed = false;
     };
     const GpuMesh* gpuMesh(const Mesh* mesh);
-    // `keepOrder`: draw in the list's order (blended surfaces); otherwise objects of one mesh go in one call.
-    void drawMeshes(const std::vector<MeshDraw>& draws, bool keepOrder);
+    // `keepOrder`: draw in the list's order (blended surfaces); otherwise objects of one mesh go in one call,
+    // nearest to `eye` first.
+    void drawMeshes(const std::vector<MeshDraw>& draws, bool keepOrder, const glm::vec3& eye);
     void drawBillboards(const CameraPass& pass);
     void ensureTarget(int width, int height);
     void setState(unsigned glTexture, const ClipRect& clip);
