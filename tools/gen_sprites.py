@@ -1030,6 +1030,12 @@ SPRITES = {
     "research_auto": (icon_magnet, None),
     "research_revenue": (icon_up, None),
     "epic_antique": (icon_antique, None),
+    "research_price": (icon_coin, None),
+    "epic_price": (icon_coin, None),
+    "epic_auto": (icon_magnet, None),
+    "epic_boost": (icon_boost, None),
+    "epic_cost": (icon_research, None),
+    "epic_cash": (icon_coin_stack, None),
 }
 for _n in range(6):
     SPRITES["emoji%d" % _n] = (_variant(emoji, _n), None)

@@ -6,6 +6,7 @@
 #include "game/core/TimeMgr.h"
 #include "game/economy/DrillMgr.h"
 #include "game/economy/ResetWorldMgr.h"
+#include "game/factory_windows/WorldTipWindow.h"
 #include "game/progression/OfflineMgr.h"
 #include "game/scene/Txt3DProxy.h"
 #include "game/ui/WindowMgr.h"
@@ -38,7 +39,7 @@ void BattleMgr::StartBattle() {
     ResetWorldMgr::Instance().StartBattle();
     // The reminders start here once they exist.
     state = BattleState::Game;
-    if (IsShowWorldTip) WindowMgr::Instance().OpenWindow("WorldTipWindow");
+    if (IsShowWorldTip) WindowMgr::Instance().OpenWindow<WorldTipWindow>();
     DrillMgr::Instance().StartBattle();
 }
 

@@ -44,8 +44,8 @@ void DrillMgr::StartBattle() {
     if (!second || second->State != DrillState::Lock) return;
     if (m_isShowDrill) return;
     if (FactoryMgr::Instance().CurrentFloor() <= 4) return;
-    WindowMgr::Instance().OpenWindow("NewDrillWindow");
-    NewDrillWindow::Instance().SetData(GetNextDrill());
+    WindowMgr::Instance().OpenWindow<NewDrillWindow>();
+    if (auto* win = NewDrillWindow::Instance()) win->SetData(GetNextDrill());
 }
 
 int DrillMgr::GetUnlockIndex() const {

@@ -5,6 +5,7 @@
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/OilMgr.h"
 #include "game/economy/UpgradeMgr.h"
+#include "game/factory_windows/GameClearWindow.h"
 #include "game/farm/FarmMgr.h"
 #include "game/progression/AchievementMgr.h"
 #include "game/progression/MissionMgr.h"
@@ -52,7 +53,7 @@ void ResetWorldMgr::StartBattle() {
 void ResetWorldMgr::OnTryResetWorld(const Args&) { Reset(); }
 
 void ResetWorldMgr::Reset() {
-    WindowMgr::Instance().OpenWindow("GameClearWindow");
+    WindowMgr::Instance().OpenWindow<GameClearWindow>();
     IsReset = false;
     ResetWorldLevel = ResetWorldLevel + 1;
     CurrencyMgr::Instance().SetGold(0);

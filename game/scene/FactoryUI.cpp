@@ -15,6 +15,7 @@
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FloorCardMgr.h"
 #include "game/economy/FloorInfo.h"
+#include "game/factory_windows/FloorCardWindow.h"
 #include "game/scene/FactoryView.h"
 #include "game/scene/FactoryViewMgr.h"
 #include "game/services/AdManager.h"
@@ -182,9 +183,10 @@ void FactoryUI::Unlock(bool isBuilding) {
 
 void FactoryUI::TryShowFloorCar() {
     if (FloorCardInfo* card = FloorCardMgr::Instance().GetInfo(floorInfo->RefFloor->FloorID)) {
-        offeredCard = card;
-        offeredCardCallBack = [this](bool adSelectCard) { Upgrade(adSelectCard); };
-        WindowMgr::Instance().OpenWindow("FloorCardWindow");
+        // The card window builds the floor once a card is claimed (true when an ad bought another pick).
+        WindowMgr::Instance().OpenWindow<FloorCardWindow>();
+        if (FloorCardWindow* win = FloorCardWindow::Instance())
+            win->SetData(card, [this](bool adSelectCard) { Upgrade(adSelectCard); });
         return;
     }
     Upgrade(false);

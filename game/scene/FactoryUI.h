@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -20,7 +19,6 @@ namespace game {
 
 class FactoryInfo;
 class FactoryView;
-class FloorCardInfo;
 class FloorInfo;
 
 // The in-world panel at the slot of the next floor to buy: its price, or the building permit's price and then
@@ -57,11 +55,6 @@ public:
     FactoryView* GetFactoryView() const { return factoryView; }
     FactoryInfo* GetFactoryInfo() const { return factoryInfo; }
     FloorInfo* GetFloorInfo() const { return floorInfo; }
-
-    // What the floor-card window is handed when the price button offers a card first: the card and the step
-    // that builds the floor once a card is taken (true when the player watched an ad for a second pick).
-    FloorCardInfo* offeredCard = nullptr;
-    std::function<void(bool)> offeredCardCallBack;
 
     // Panel parts.
     engine::Ref<engine::SceneObject> Lock;

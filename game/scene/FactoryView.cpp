@@ -494,8 +494,8 @@ void FactoryView::DrillAnim(FloorInfo* floor) {
 
 void FactoryView::DrillArrive(FloorInfo* floor, int id, bool isLast) {
     if (curDrillView && curDrillView->Anim) curDrillView->Anim->fire("Idle");
-    WindowMgr::Instance().OpenWindow("NewFloorWindow");
-    NewFloorWindow::Instance().SetData(floor, id);
+    WindowMgr::Instance().OpenWindow<NewFloorWindow>();
+    if (auto* win = NewFloorWindow::Instance()) win->SetData(floor, id);
     Send::SendMsg(SendType::TryCreateFloorView);
     show(drill2GO, id == 4 || id == 5);
     if (engine::SceneObject* top = drillTop.get(); top && top->selfActive()) {

@@ -15,6 +15,7 @@
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorInfo.h"
 #include "game/economy/OilInfo.h"
+#include "game/factory_windows/NewWorldWindow.h"
 #include "game/scene/CameraViewMgr.h"
 #include "game/scene/FactoryMCView.h"
 #include "game/scene/FactoryView.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr const char* kFallbackMap = "Factory_1_1";
 constexpr const char* kPortalName = "Transitions";
-constexpr const char* kNewWorldWindow = "NewWorldWindow";
 
 }  // namespace
 
@@ -188,7 +188,7 @@ void FactoryViewMgr::NextFactor(bool isNext) {
         SetPortal({});
         RestartFog();
         Send::SendMsg(SendType::FactoryChange);
-        WindowMgr::Instance().CloseWindow(kNewWorldWindow);
+        WindowMgr::Instance().CloseWindow<NewWorldWindow>();
         return;
     }
     FactoryInfo* next = fm.GetNextFactory(isNext);
@@ -213,7 +213,7 @@ void FactoryViewMgr::ShowPortal() {
     CameraViewMgr::Instance().ShowCamera(false);
     SetPortal(kPortalName);
     Send::SendMsg(SendType::FactoryChange);
-    WindowMgr::Instance().OpenWindow(kNewWorldWindow);
+    WindowMgr::Instance().OpenWindow<NewWorldWindow>();
 }
 
 void FactoryViewMgr::LeavePortal() {
@@ -223,7 +223,7 @@ void FactoryViewMgr::LeavePortal() {
     SetPortal({});
     CameraViewMgr::Instance().ShowCamera(true);
     Send::SendMsg(SendType::FactoryChange);
-    WindowMgr::Instance().CloseWindow(kNewWorldWindow);
+    WindowMgr::Instance().CloseWindow<NewWorldWindow>();
 }
 
 void FactoryViewMgr::SetPortal(const std::string& nameKey) {

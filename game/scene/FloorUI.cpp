@@ -193,15 +193,16 @@ void FloorUI::OnUpgradeClick() {
 
 void FloorUI::OnResetClick() {
     SettingsMgr::Instance().PlaySound(SoundType::Click);
-    WindowMgr::Instance().OpenWindow("ResetFloorWindow");
-    ResetFloorWindow::Instance().SetData(FloorInfo);
+    WindowMgr::Instance().OpenWindow<ResetFloorWindow>();
+    // A window whose template failed is null; the manager has logged it.
+    if (auto* win = ResetFloorWindow::Instance()) win->SetData(FloorInfo);
 }
 
 void FloorUI::OnOilUnlockClick() {
     SettingsMgr::Instance().PlaySound(SoundType::Click);
     if (!oilInfo || oilInfo->State() != OilState::Lock) return;
-    UnlockOilWindow::Instance().SetData(oilInfo);
-    WindowMgr::Instance().OpenWindow("UnlockOilWindow");
+    if (auto* win = UnlockOilWindow::Instance()) win->SetData(oilInfo);
+    WindowMgr::Instance().OpenWindow<UnlockOilWindow>();
 }
 
 void FloorUI::OnOilStartClick() {

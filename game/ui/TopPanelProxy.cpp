@@ -242,8 +242,8 @@ void TopPanelProxy::AddButtons() {
     if (btnNewDrill)
         btnNewDrill->addListener(this, kNewDrill, [this] {
             click();
-            WindowMgr::Instance().OpenWindow("NewDrillWindow");
-            NewDrillWindow::Instance().SetData(nextDrillInfo);
+            WindowMgr::Instance().OpenWindow<NewDrillWindow>();
+            if (auto* win = NewDrillWindow::Instance()) win->SetData(nextDrillInfo);
         });
     if (btnShowEnemey)
         btnShowEnemey->addListener(this, kShowEnemy, [] {

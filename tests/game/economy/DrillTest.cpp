@@ -249,7 +249,11 @@ TEST_F(DrillTest, DrillMgrOffersTheNewDrillWindowAtGameStart) {
         const std::vector<std::string> expected =
             c.opens ? std::vector<std::string>{"NewDrillWindow", "NewDrillWindow"} : std::vector<std::string>{};
         EXPECT_EQ(WindowMgr::Instance().opened, expected);
-        EXPECT_EQ(NewDrillWindow::Instance().drillInfo, c.opens ? &drill(1) : nullptr);
+        if (c.opens) {
+            NewDrillWindow* win = NewDrillWindow::Instance();
+            ASSERT_NE(win, nullptr);
+            EXPECT_EQ(win->nextDrillInfo, &drill(1));
+        }
     }
 }
 

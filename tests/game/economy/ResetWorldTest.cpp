@@ -15,6 +15,7 @@
 #include "game/economy/OilMgr.h"
 #include "game/economy/ResetWorldMgr.h"
 #include "game/economy/UpgradeMgr.h"
+#include "game/factory_windows/GameClearWindow.h"
 #include "game/farm/FarmMgr.h"
 #include "game/progression/AchievementMgr.h"
 #include "game/progression/MissionMgr.h"
@@ -157,8 +158,10 @@ TEST_F(ResetWorldTest, ResetWorldMgrOldSaveEarnsNothingUntilTheFirstGameStart) {
     EXPECT_EQ(floorLevel(1, 1), 0);
 
     // The game-clear window's button enters the first world; the oil wells follow on NewWorld.
-    factories.EnterResetWorld();
-    Send::SendMsg(SendType::NewWorld);
+    ASSERT_NE(GameClearWindow::Instance(), nullptr);
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen("GameClearWindow"));
+    GameClearWindow::Instance()->btnGO->click();
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("GameClearWindow"));
     ASSERT_NE(factories.RefWorld, nullptr);
     EXPECT_EQ(factories.RefWorld->Index, 100);
     EXPECT_EQ(factories.CurFactoryID(), 1);
@@ -367,7 +370,8 @@ TEST_F(ResetWorldTest, ResetWorldMgrFinishingTheLastFactoryByAnUpgradeOpensTheWi
     EXPECT_EQ(factories.RefWorld->Index, 104);
     EXPECT_EQ(factories.CurrentFactoryInfoList().front()->FactoryID, 17);
 
-    factories.EnterResetWorld();
+    ASSERT_NE(GameClearWindow::Instance(), nullptr);
+    GameClearWindow::Instance()->btnGO->click();
     EXPECT_EQ(factories.RefWorld->Index, 100);
     EXPECT_EQ(factories.CurrentFactoryInfoList().front()->FactoryID, 1);
     EXPECT_EQ(factories.CurFactoryID(), 1);

@@ -228,7 +228,15 @@ TEST_F(OfflineMgrTest, ASkippedReturnKeepsTheLeaveTimeUntilTheNextLeave) {
         void (*block)(bool on);
     };
     const std::vector<Case> cases = {
-        {"floor-card window open", [](bool on) { game::FloorCardWindow::Instance().hasOpen = on; }},
+        {"floor-card window open",
+         [](bool on) {
+             auto& windows = game::WindowMgr::Instance();
+             if (on)
+                 windows.OpenWindow<game::FloorCardWindow>();
+             else
+                 windows.CloseWindow<game::FloorCardWindow>();
+             ASSERT_EQ(game::FloorCardWindow::IsOpen(), on);
+         }},
         {"guide below Collect",
          [](bool on) {
              game::GuideMgr::Instance().OpenGuide(on ? game::GuideType::None : game::GuideType::Collect);

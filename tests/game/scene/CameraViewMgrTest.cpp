@@ -248,7 +248,7 @@ TEST_F(CameraViewMgrTest, DragIsIgnoredWhileWindowsOrAScriptedMoveHoldTheCamera)
         {"a window that is not built yet is only a record",
          [] {
              for (const char* w : {"MainWindow", "TopDataWindow"}) WindowMgr::Instance().openNow.push_back(w);
-             WindowMgr::Instance().OpenWindow("NewFloorWindow");
+             WindowMgr::Instance().OpenWindow("UnbuiltWindow");
          },
          true},
         {"the camera component switched off", [] { CameraViewMgr::Instance().m_camera->setEnabled(false); },

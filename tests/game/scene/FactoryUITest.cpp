@@ -1,3 +1,5 @@
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "game/core/TimeMgr.h"
 #include "game/core/ToolMgr.h"
 #include "game/economy/FloorCardMgr.h"
+#include "game/factory_windows/FloorCardWindow.h"
 #include "game/scene/FactoryUI.h"
 #include "game/services/AdManager.h"
 #include "game/windows/MsgTipWindow.h"
@@ -167,27 +170,41 @@ TEST_F(FactoryUITest, BuyingNeedsCashAndARestingDrill) {
     EXPECT_EQ(toasts().size(), toastCount);
 }
 
-// The price button of an upper floor first offers its card; the floor is built by the card window's step.
+// The price button of an upper floor first offers its card; the floor is built when a card is claimed there.
 TEST_F(FactoryUITest, UpperFloorWithACardOpensTheCardWindowFirst) {
+    // The real card window, from the shipped template.
+    for (const char* t : {"ui/Win_FloorCardWindow.json", "ui/Prefab/WindowClose.json"}) {
+        std::ifstream in(std::string(STRATA_ASSETS_DIR) + "/" + t, std::ios::binary);
+        write(t, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
     start(4, 1e12);
     // Floor 5 has no card: built at once.
     ASSERT_EQ(game::FloorCardMgr::Instance().GetInfo(5), nullptr);
     ui->btnUnlock->click();
     EXPECT_EQ(floor(5).State, FloorState::Unlock);
-    EXPECT_FALSE(opened("FloorCardWindow"));
+    EXPECT_FALSE(game::FloorCardWindow::IsOpen());
     for (int i = 0; i < 100 && !current()->IsDrillOver(); ++i) frames(1, 0.1);
     ASSERT_EQ(ui->GetFloorInfo(), &floor(6));
     ASSERT_NE(game::FloorCardMgr::Instance().GetInfo(6), nullptr);
     const double gold = game::CurrencyMgr::Instance().Gold();
     ui->btnUnlock->click();
-    EXPECT_TRUE(opened("FloorCardWindow"));
-    EXPECT_EQ(ui->offeredCard, game::FloorCardMgr::Instance().GetInfo(6));
+    ASSERT_TRUE(game::FloorCardWindow::IsOpen());
+    game::FloorCardWindow* win = game::FloorCardWindow::Instance();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->cardInfo, game::FloorCardMgr::Instance().GetInfo(6));
     EXPECT_EQ(floor(6).State, FloorState::Lock);
     EXPECT_EQ(game::CurrencyMgr::Instance().Gold(), gold);
-    ASSERT_TRUE(ui->offeredCardCallBack);
-    ui->offeredCardCallBack(true);
+
+    // Turn the free card, buy another pick with an ad, claim: the floor is built, marked as ad-chosen.
+    ASSERT_EQ(win->view1List.size(), 4u);
+    win->view1List[0]->btnClick->click();
+    win->btnAd->click();
+    win->view1List[1]->btnClick->click();
+    win->btnClaim->click();
+    EXPECT_FALSE(game::FloorCardWindow::IsOpen());
     EXPECT_EQ(floor(6).State, FloorState::Unlock);
     EXPECT_TRUE(floor(6).IsAdUnlock);
+    EXPECT_LT(game::CurrencyMgr::Instance().Gold(), gold);
 }
 
 // The permit's wait is skipped by a rewarded ad or by diamonds (a toast when short of them); neither while the

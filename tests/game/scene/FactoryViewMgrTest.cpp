@@ -1,3 +1,5 @@
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,11 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         standardTables();
+        // The portal opens the real new-world window.
+        for (const char* file : {"ui/Win_NewWorldWindow.json", "ui/Prefab/WindowMask.json"}) {
+            std::ifstream in(std::string(STRATA_ASSETS_DIR) + "/" + file, std::ios::binary);
+            write(file, std::string(std::istreambuf_iterator<char>(in), {}));
+        }
     }
     void start(int inits = 1) {
         startEconomy();

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,11 @@ protected:
     void finishDrill(double limit = 10.0) {
         for (double t = 0; t < limit && !current()->IsDrillOver(); t += 0.1) run(1);
     }
+    // The game's own new-floor window in the test's assets folder, so the drill run opens the real window.
+    void useShippedNewFloorWindow() {
+        std::ifstream in(std::string(STRATA_ASSETS_DIR) + "/ui/Win_NewFloorWindow.json", std::ios::binary);
+        write("ui/Win_NewFloorWindow.json", std::string(std::istreambuf_iterator<char>(in), {}));
+    }
     static float expectedDrillY(int index) {
         return 8.7f - (static_cast<float>(index) * 0.447f + (index > 4 ? 0.61f : 0.0f)) - 0.65f;
     }
@@ -117,6 +124,7 @@ TEST_F(FactoryViewTest, DrillTargetsGoDownLayerByLayerWithAGapBelowTheFifth) {
 // Buying floor 2 drills from layer 1 to 2 in 0.447 × 2 / 0.442 s; at the end the new-floor window opens for the
 // floor and its layer, the floor view is built, and the soil of layer 2 is open.
 TEST_F(FactoryViewTest, DrillRunOpensTheNewFloorWindowWhenItArrives) {
+    useShippedNewFloorWindow();
     start(1);
     game::FactoryView* v = current();
     const float T = 0.447f * 2.0f / 0.442f;
@@ -136,9 +144,11 @@ TEST_F(FactoryViewTest, DrillRunOpensTheNewFloorWindowWhenItArrives) {
 
     run(2);
     EXPECT_TRUE(v->IsDrillOver());
-    EXPECT_TRUE(opened("NewFloorWindow"));
-    EXPECT_EQ(game::NewFloorWindow::Instance().floorInfo, &floor(2));
-    EXPECT_EQ(game::NewFloorWindow::Instance().layerIndex, 2);
+    EXPECT_TRUE(game::WindowMgr::Instance().IsOpen("NewFloorWindow"));
+    game::NewFloorWindow* win = game::NewFloorWindow::Instance();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->floorInfo, &floor(2));
+    EXPECT_EQ(win->FloorID, 2);
     ASSERT_NE(v->GetFloorViewWithID(2), nullptr);
     EXPECT_EQ(v->GetFloorViewWithID(2)->State, game::ItemState::InUse);
     EXPECT_FALSE(shown(v->soilDic.at(2)));
@@ -352,6 +362,7 @@ class FactoryMCViewTest : public FactoryViewTest {};
 // The MC soil is one column of blocks: the drill cracks the block above the new floor and dissolves it; the
 // block is gone half way through the run.
 TEST_F(FactoryMCViewTest, DrillCracksAndDissolvesTheBlockAboveTheNewFloor) {
+    useShippedNewFloorWindow();
     start(0, FactoryType::MC);
     auto* v = dynamic_cast<game::FactoryMCView*>(current());
     ASSERT_NE(v, nullptr);
@@ -391,7 +402,8 @@ TEST_F(FactoryMCViewTest, DrillCracksAndDissolvesTheBlockAboveTheNewFloor) {
 
         finishDrill();
         EXPECT_TRUE(opened("NewFloorWindow"));
-        EXPECT_EQ(game::NewFloorWindow::Instance().layerIndex, c.floorID);
+        ASSERT_NE(game::NewFloorWindow::Instance(), nullptr);
+        EXPECT_EQ(game::NewFloorWindow::Instance()->FloorID, c.floorID);
         EXPECT_FALSE(shown(v->drillPs));
         EXPECT_TRUE(shown(v->drillIdle));
     }

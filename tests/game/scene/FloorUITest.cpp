@@ -1,3 +1,5 @@
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,11 @@ class FloorUITest : public scene_test::FloorSceneFixture {
 protected:
     FloorUI& panel(FloorView& v) { return *v.floorUI; }
     static glm::vec4 hex(const char* h) { return ToolMgr::Instance().HexToColor(h); }
+    // A shipped interface template copied into the test's assets folder.
+    void useShipped(const std::string& relPath) {
+        std::ifstream in(std::string(STRATA_ASSETS_DIR) + "/" + relPath, std::ios::binary);
+        write(relPath, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
     static int openings(const char* name) {
         int n = 0;
         for (auto& w : WindowMgr::Instance().opened) n += w == name;
@@ -151,11 +158,16 @@ TEST_F(FloorUITest, UpgradeButtonUpgradesOnlyWhenAffordable) {
 }
 
 TEST_F(FloorUITest, ResetAndOilButtonsOpenTheirWindows) {
+    for (const char* file : {"ui/Win_UnlockOilWindow.json", "ui/Prefab/WindowMask.json"}) useShipped(file);
+    useShipped("ui/Win_ResetFloorWindow.json");
     FloorInfo& f = floor(3, 25, 1);
     FloorUI& ui = panel(bind(f));
     ui.btnReset->click();
     EXPECT_EQ(openings("ResetFloorWindow"), 1);
-    EXPECT_EQ(ResetFloorWindow::Instance().floorInfo, &f);
+    ASSERT_NE(ResetFloorWindow::Instance(), nullptr);
+    EXPECT_EQ(ResetFloorWindow::Instance()->floorInfo, &f);
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen("ResetFloorWindow"));
+    EXPECT_EQ(ResetFloorWindow::Instance()->txtNextStage->text, "Stage 2");
 
     OilInfo* well = ui.oilInfo;
     ASSERT_NE(well, nullptr);
@@ -167,12 +179,25 @@ TEST_F(FloorUITest, ResetAndOilButtonsOpenTheirWindows) {
     ui.RefreshOilBtn();
     ui.btnOilUnlock->click();
     EXPECT_EQ(openings("UnlockOilWindow"), 1);
-    EXPECT_EQ(UnlockOilWindow::Instance().curOilInfo, well);
+    ASSERT_NE(UnlockOilWindow::Instance(), nullptr);
+    EXPECT_EQ(UnlockOilWindow::Instance()->curOilInfo, well);
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen("UnlockOilWindow"));
 
     well->SetState(OilState::WaitDrilling);
     ui.RefreshOilBtn();
     ui.btnOilStart->click();
     EXPECT_EQ(well->State(), OilState::Unlock);
+}
+
+// A prestige window whose template cannot be built: the reset button logs and changes nothing.
+TEST_F(FloorUITest, ResetButtonWithoutItsWindowOnlyLogs) {
+    FloorInfo& f = floor(3, 25, 1);
+    FloorUI& ui = panel(bind(f));
+    ui.btnReset->click();
+    EXPECT_TRUE(logs.contains("open window fail window is null ResetFloorWindow"));
+    EXPECT_EQ(ResetFloorWindow::Instance(), nullptr);
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("ResetFloorWindow"));
+    EXPECT_EQ(f.PrestigeLv(), 1);
 }
 
 TEST_F(FloorUITest, PanelWithoutAFloorLogsAndStaysBlank) {

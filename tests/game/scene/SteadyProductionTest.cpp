@@ -26,6 +26,7 @@
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorInfo.h"
+#include "game/factory_windows/NewFloorWindow.h"
 #include "game/scene/CollectView.h"
 #include "game/scene/DropProductView.h"
 #include "game/scene/FactoryView.h"
@@ -147,7 +148,8 @@ protected:
         for (auto& [kind, n] : heldModels()) modelKinds.insert(kind);
     }
 
-    // Product models held by the drops of the line and the product views of the floors, by kind.
+    // Product models held by the drops of the line, the product views of the floors and the new-floor window, by
+    // kind.
     std::map<std::string, int> heldModels() const {
         std::map<std::string, int> held;
         if (ProductLineProxy* l = line())
@@ -158,6 +160,10 @@ protected:
                 for (auto* list : {&floorView->productUseList, &floorView->productWaitList})
                     for (ProductView* pv : *list)
                         if (pv->ItemGO) ++held[pv->ItemGO->name()];
+        // The new-floor window keeps one model of each product it has shown.
+        if (NewFloorWindow* win = NewFloorWindow::Instance())
+            for (auto& [key, shown] : win->modleDic)
+                if (shown && shown->parent()) ++held[shown->parent()->name()];
         return held;
     }
 

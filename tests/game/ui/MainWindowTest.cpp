@@ -18,6 +18,7 @@
 #include "game/core/ToolMgr.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
+#include "game/factory_windows/WorldTipWindow.h"
 #include "game/progression/GuideMgr.h"
 #include "game/raid/EnemyMgr.h"
 #include "game/scene/CameraViewMgr.h"
@@ -49,6 +50,11 @@ protected:
         app = testing_support::makeShippedGame(3);
         for (int i = 0; i < 120 && GameStateMgr::Instance().curState != GameState::Main; ++i) frames(1);
         ASSERT_EQ(GameStateMgr::Instance().curState, GameState::Main);
+        // A new player's welcome picture covers the screen until its OK is pressed.
+        if (WindowMgr::Instance().IsOpen("WorldTipWindow")) {
+            WorldTipWindow::Instance()->btnOK->click();
+            frames(30);
+        }
         win = MainWindow::Instance();
         ASSERT_NE(win, nullptr);
         bottom = win->bottomPanelProxy.get();
