@@ -145,7 +145,16 @@ DrawList EventSystem::buildDrawList() const {
             glm::vec4 colour = e.graphic->color;
             colour.a *= e.alpha;
             if (auto* img = dynamic_cast<const Image*>(e.graphic)) {
-                if (!img->sprite) continue;
+                if (!img->sprite) {
+                    // No picture: a flat rect of its colour (dim masks, plain panels); clear ones draw nothing.
+                    if (colour.a <= 0.0f) continue;
+                    DrawItem item = base;
+                    item.kind = DrawItem::Kind::Quad;
+                    item.quad = axisQuad(e.screen, Rect{glm::vec2(0.0f), glm::vec2(1.0f)});
+                    item.quad.color = colour;
+                    list.items.push_back(std::move(item));
+                    continue;
+                }
                 quads.clear();
                 imageQuads(e, *img, quads);
                 for (auto& q : quads) {

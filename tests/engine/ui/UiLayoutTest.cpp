@@ -189,7 +189,8 @@ TEST_F(UiDraw, OrderAlphaAndClipping) {
     auto* a = image(inner, "a", 0, 0, 100, 100);
     a->get<Image>()->sprite = sprite("ui/a");
     a->get<Image>()->color = {1, 0, 0, 0.8f};
-    image(low, "noSprite", 0, 0, 100, 100);  // draws nothing
+    image(low, "noSprite", 0, 0, 100, 100)->get<Image>()->color = {0, 0, 0, 0.5f};  // a flat dim rect
+    image(low, "clear", 0, 0, 100, 100)->get<Image>()->color = {1, 1, 1, 0};        // a hit area: draws nothing
     auto* b = image(low, "b", 50, 50, 100, 100);
     b->get<Image>()->sprite = sprite("ui/b");
     auto* mask = rect(low, "mask", 0, 0, 200, 200);
@@ -206,16 +207,19 @@ TEST_F(UiDraw, OrderAlphaAndClipping) {
     DrawList dl = ui().buildDrawList();
     std::vector<std::string> order;
     for (auto& it : dl.items) order.push_back(it.source->name());
-    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "inMask", "label"}));
-    ASSERT_EQ(dl.items.size(), 4u);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "noSprite", "b", "inMask", "label"}));
+    ASSERT_EQ(dl.items.size(), 5u);
     EXPECT_NEAR(dl.items[0].quad.color.a, 0.8f * 0.25f, 1e-5f);
     EXPECT_EQ(dl.items[0].quad.texture, "ui/a");
-    EXPECT_NEAR(dl.items[1].quad.color.a, 1.0f, 1e-5f);
-    EXPECT_NEAR(dl.items[1].quad.corners[2].x, 150 * 0.72f, 1e-3f);  // screen pixels
-    EXPECT_TRUE(dl.items[2].clipped);
-    EXPECT_NEAR(dl.items[2].clip.max.x, 200 * 0.72f, 1e-3f);
-    EXPECT_FALSE(dl.items[1].clipped);
-    auto& run = dl.items[3];
+    EXPECT_EQ(dl.items[1].quad.texture, "");  // untextured: the painter's plain white
+    EXPECT_NEAR(dl.items[1].quad.color.a, 0.5f, 1e-5f);
+    EXPECT_NEAR(dl.items[1].quad.corners[2].x, 100 * 0.72f, 1e-3f);
+    EXPECT_NEAR(dl.items[2].quad.color.a, 1.0f, 1e-5f);
+    EXPECT_NEAR(dl.items[2].quad.corners[2].x, 150 * 0.72f, 1e-3f);  // screen pixels
+    EXPECT_TRUE(dl.items[3].clipped);
+    EXPECT_NEAR(dl.items[3].clip.max.x, 200 * 0.72f, 1e-3f);
+    EXPECT_FALSE(dl.items[2].clipped);
+    auto& run = dl.items[4];
     ASSERT_EQ(run.kind, DrawItem::Kind::Text);
     EXPECT_EQ(run.canvasIndex, 1);
     EXPECT_NEAR(run.text.fontSize, 20 * 0.72f, 1e-4f);
