@@ -226,6 +226,7 @@ bool ScriptRunner::step(const std::string& command, const std::vector<std::strin
         engine::SceneObject* target = findByPath(eng.scene(), rest);
         if (!target || !target->treeActive()) return error = "no active object at " + rest, false;
         auto report = eng.ui().clickObject(target);
+        if (report.offScreen) return error = "off screen: the object is not where a finger can press", false;
         if (!report.ok)
             return error = "covered: the pointer hits " + (report.hit ? report.hitPath : std::string("nothing")), false;
         // The press and the release are delivered over the next frames.

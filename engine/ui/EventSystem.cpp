@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -189,6 +190,13 @@ ClickReport EventSystem::clickObject(SceneObject* obj) {
     ClickReport r;
     if (!obj) return r;
     r.position = placement::of(obj).screenRect().center();
+    if (Engine* e = Engine::currentOrNull()) {
+        const glm::vec2 screen(static_cast<float>(e->device().screenWidth), static_cast<float>(e->device().screenHeight));
+        if (r.position.x < 0 || r.position.y < 0 || r.position.x >= screen.x || r.position.y >= screen.y) {
+            r.offScreen = true;
+            return r;
+        }
+    }
     RaycastHit hit = liveInTree(obj) ? raycast(r.position) : RaycastHit{};
     r.hit = hit.object;
     r.hitPath = hit.object ? hit.object->path() : std::string();

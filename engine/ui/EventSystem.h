@@ -38,6 +38,7 @@ struct ClickReport {
     SceneObject* hit = nullptr;     // what the raycast found instead (null: nothing)
     std::string hitPath;            // its path, for the failure message
     glm::vec2 position{0.0f};       // the screen point used
+    bool offScreen = false;         // the point lies outside the screen: no finger can press there
 };
 
 // The interface's pointer router, layout pass and draw-list source (one per engine).

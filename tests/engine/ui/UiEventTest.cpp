@@ -197,6 +197,18 @@ TEST_F(UiEvents, CoveredOrBlockedButtonsAreNotClicked) {
     cg->interactable = true;
     btn->obj->setActive(false);
     EXPECT_FALSE(ui().clickObject(btn->obj).ok);
+
+    // A button outside the screen is out of every finger's reach, even with nothing over it.
+    auto* below = button(c, "below", 100, -300, 100, 100);
+    auto* right = button(c, "right", 800, 100, 100, 100);
+    for (Counted* off : {below, right}) {
+        r = ui().clickObject(off->obj);
+        EXPECT_FALSE(r.ok) << off->obj->name();
+        EXPECT_TRUE(r.offScreen) << off->obj->name();
+        frame();
+        frame();
+        EXPECT_EQ(off->clicks, 0) << off->obj->name();
+    }
 }
 
 TEST_F(UiEvents, EventsBubbleToTheNearestHandler) {
