@@ -24,6 +24,10 @@
 #include "game/economy/OilMgr.h"
 #include "game/economy/UpgradeInfo.h"
 #include "game/economy/UpgradeMgr.h"
+#include "game/factory_windows/GameClearWindow.h"
+#include "game/factory_windows/NewWorldWindow.h"
+#include "game/factory_windows/ResetFloorWindow.h"
+#include "game/factory_windows/UnlockOilWindow.h"
 #include "game/progression/AchievementData.h"
 #include "game/progression/AchievementMgr.h"
 #include "game/progression/BoostMgr.h"
@@ -203,14 +207,11 @@ std::string floorPrestige(const Args& a) {
     if (!floor) return error;
     if (!prestigeOffered(*floor)) return "floor " + std::to_string(id) + " shows no prestige button";
     click();
-    WindowMgr::Instance().OpenWindow("ResetFloorWindow");
-    click();
-    ZarnGames::AdManager::Instance()->ShowRewardAD(ZarnGames::AdType::Prestige, [floor] {
-        SettingsMgr::Instance().PlaySound(SoundType::Upgrade);
-        floor->PrestigeUpgrade();
-        Send::SendMsg(SendType::TryShowFlyReset, MakeArgs(floor));
-        WindowMgr::Instance().CloseWindow("ResetFloorWindow");
-    });
+    ResetFloorWindow* win = ResetFloorWindow::Instance();
+    if (!win) return "the prestige window cannot be shown";
+    win->SetData(floor);
+    WindowMgr::Instance().OpenWindow<ResetFloorWindow>();
+    win->OnResetClick();
     return {};
 }
 
@@ -244,13 +245,9 @@ std::string worldPortal(const Args&) {
     click();
     Send::SendMsg(SendType::ShowPortal);
     Send::SendMsg(SendType::HideTopPanel);
-    for (int i = 0; i < fm.GetPointCount(); ++i)
-        if (!fm.IsFactoryInfoComplete(i)) return {};
-    click();
-    WindowMgr::Instance().CloseWindow("NewWorldWindow");
-    Send::SendMsg(SendType::HidePortal);
-    fm.EnterNextWorld();
-    Send::SendMsg(SendType::NewWorld);
+    // The portal opened the window; its enter button does nothing until every factory of the world is complete.
+    if (NewWorldWindow* win = NewWorldWindow::Instance(); win && WindowMgr::Instance().IsOpen("NewWorldWindow"))
+        win->OnEnterClick();
     return {};
 }
 
@@ -364,9 +361,11 @@ std::string oilBuy(const Args& a) {
     OilInfo* well = wellInState(id, OilState::Lock);
     if (!well) return "factory " + std::to_string(id) + " has no oil well to sell";
     click();
-    WindowMgr::Instance().OpenWindow("UnlockOilWindow");
-    click();
-    if (well->TryUnlock()) WindowMgr::Instance().CloseWindow("UnlockOilWindow");
+    UnlockOilWindow* win = UnlockOilWindow::Instance();
+    if (!win) return "the oil window cannot be shown";
+    win->SetData(well);
+    WindowMgr::Instance().OpenWindow<UnlockOilWindow>();
+    win->OnCostClick();
     return {};
 }
 
@@ -446,11 +445,9 @@ std::string antiquePlace(const Args& a) {
 
 // The game-clear window's go button, the one way on from a world reset.
 std::string worldReset(const Args&) {
-    auto& windows = WindowMgr::Instance();
-    if (!windows.IsOpen("GameClearWindow")) return "no game-clear window is open";
-    windows.CloseWindow("GameClearWindow");
-    FactoryMgr::Instance().EnterResetWorld();
-    Send::SendMsg(SendType::NewWorld);
+    GameClearWindow* win = GameClearWindow::Instance();
+    if (!win || !WindowMgr::Instance().IsOpen("GameClearWindow")) return "no game-clear window is open";
+    win->OnGoClick();
     return {};
 }
 
