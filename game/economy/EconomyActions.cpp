@@ -25,6 +25,7 @@
 #include "game/economy/UpgradeInfo.h"
 #include "game/economy/UpgradeMgr.h"
 #include "game/factory_windows/GameClearWindow.h"
+#include "game/factory_windows/NewDrillWindow.h"
 #include "game/factory_windows/NewWorldWindow.h"
 #include "game/factory_windows/ResetFloorWindow.h"
 #include "game/factory_windows/UnlockOilWindow.h"
@@ -315,27 +316,21 @@ std::string achievementClaim(const Args& a) {
     return "achievement " + std::to_string(index) + " is not listed";
 }
 
-std::string drillStart(const Args&) {
-    auto& dm = DrillMgr::Instance();
-    DrillInfo* next = dm.GetNextDrill();
-    dm.SetIsShowDrill(true);
-    click();
-    if (next) {
-        switch (next->State) {
-        case DrillState::Lock:
-            ZarnGames::SDKBundle::TrackCustomEvent("new_drill", {std::string("start")});
-            next->TryUnlock();
-            break;
-        case DrillState::Unlock:
-            next->SetDrillUnlock(true);
-            Send::SendMsg(SendType::MoveCameraToDrill);
-            ZarnGames::SDKBundle::TrackCustomEvent("new_drill", {std::string("complete")});
-            break;
-        default:
-            break;
-        }
+// The new-drill window shown for the next drill (opened if it is not up yet).
+NewDrillWindow* drillWindow(DrillInfo* next) {
+    NewDrillWindow* win = NewDrillWindow::Instance();
+    if (!win) return nullptr;
+    if (!WindowMgr::Instance().IsOpen("NewDrillWindow")) {
+        WindowMgr::Instance().OpenWindow<NewDrillWindow>();
+        if (next) win->SetData(next);
     }
-    WindowMgr::Instance().CloseWindow("NewDrillWindow");
+    return win;
+}
+
+std::string drillStart(const Args&) {
+    NewDrillWindow* win = drillWindow(DrillMgr::Instance().GetNextDrill());
+    if (!win) return "the new-drill window cannot be shown";
+    win->OnSureClick();
     return {};
 }
 
@@ -343,8 +338,9 @@ std::string drillSkip(const Args&) {
     DrillInfo* next = DrillMgr::Instance().GetNextDrill();
     if (!next || next->State != DrillState::WaitUnlock || !next->IsShowUnlockButton())
         return "the new-drill window shows no ad button";
-    click();
-    ZarnGames::AdManager::Instance()->ShowRewardAD(ZarnGames::AdType::UnlockNewDrill, [next] { next->TryADUnlock(); });
+    NewDrillWindow* win = drillWindow(next);
+    if (!win) return "the new-drill window cannot be shown";
+    win->OnADClick();
     return {};
 }
 
