@@ -24,6 +24,7 @@
 #include "game/economy/OilMgr.h"
 #include "game/economy/UpgradeInfo.h"
 #include "game/economy/UpgradeMgr.h"
+#include "game/factory_windows/FloorCardWindow.h"
 #include "game/factory_windows/GameClearWindow.h"
 #include "game/factory_windows/NewDrillWindow.h"
 #include "game/factory_windows/NewWorldWindow.h"
@@ -85,35 +86,33 @@ void buildOffered(FloorInfo& floor, bool adSelectCard) { floor.TryUnlock(false, 
 // The card window of a floor: deals the candidates, turns `picks` cards (each after the first behind a rewarded
 // ad) and claims the last one, which builds the floor.
 std::string chooseCard(FloorInfo& floor, FloorCardInfo& card, int picks) {
-    WindowMgr::Instance().OpenWindow("FloorCardWindow");
-    card.CheckCanUseCardID();
-    bool hasWatchAD = false;
-    int chooseCount = 0;
-    FloorCardData* chosen = nullptr;
+    FloorCardWindow* win = FloorCardWindow::Instance();
+    if (!win) return "the card window cannot be shown";
+    WindowMgr::Instance().OpenWindow<FloorCardWindow>();
+    FloorInfo* building = &floor;
+    win->SetData(&card, [building](bool adSelectCard) { buildOffered(*building, adSelectCard); });
+    auto faceDown = [win]() -> FloorCardView* {
+        for (auto& v : win->view1List)
+            if (v && !v->floorCardData) return v.get();
+        return nullptr;
+    };
+    int turned = 0;
     for (int i = 0; i < picks; ++i) {
         if (i > 0) {
             if (!card.CanPickAgain()) break;
-            click();
-            bool granted = false;
-            ZarnGames::AdManager::Instance()->ShowRewardAD(ZarnGames::AdType::FloorCard, [&] { granted = true; });
-            if (!granted) break;
-            hasWatchAD = true;
+            win->OnAdClick();  // back to the face-down row for one more pick
         }
-        click();
-        ++chooseCount;
-        FloorCardData* turned = card.RandomCard(chooseCount);
-        if (!turned) break;
-        chosen = turned;
+        FloorCardView* slot = faceDown();
+        if (!slot) break;
+        win->SelectCard(slot);
+        if (!slot->floorCardData) break;
+        ++turned;
     }
-    if (!chosen) {
-        WindowMgr::Instance().CloseWindow("FloorCardWindow");
+    if (turned == 0) {
+        WindowMgr::Instance().CloseWindow<FloorCardWindow>();
         return "no card could be turned";
     }
-    click();
-    FloorCardData taken = *chosen;
-    card.Use(taken);
-    buildOffered(floor, hasWatchAD);
-    WindowMgr::Instance().CloseWindow("FloorCardWindow");
+    win->OnClaimClick();
     return {};
 }
 
