@@ -63,6 +63,8 @@ void warm(game::GameApp& app, double seconds) {
 // the factory cannot be brought there.
 std::unique_ptr<game::GameApp> builtFactory(Display display, const char*& error) {
     auto app = bench::startGame(display);
+    // A new player's welcome picture is up first; the camera takes no drags under it.
+    game::WindowMgr::Instance().CloseWindow("WorldTipWindow");
     game::CurrencyMgr::Instance().SetGold(1e80);
     game::FactoryInfo* factory = game::FactoryMgr::Instance().GetCurrentFactory();
     if (!factory || !currentView()) {
