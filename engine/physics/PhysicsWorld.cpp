@@ -819,13 +819,23 @@ namespace {
 bool queryable(const Collider::Impl& c, uint32_t mask, bool hitTriggers) {
     return c.placed && c.shape && (mask & layers::bit(c.leaf.layer)) && (!c.leaf.trigger || hitTriggers);
 }
+
+// Hits by distance; equal distances keep the colliders' creation order, so results do not depend on the walk.
+std::vector<RayHit> nearestFirst(std::vector<std::pair<unsigned long long, RayHit>>& hits) {
+    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
+        return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
+    });
+    std::vector<RayHit> out;
+    out.reserve(hits.size());
+    for (auto& h : hits) out.push_back(h.second);
+    return out;
+}
 }  // namespace
 
 std::vector<RayHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                              uint32_t mask, bool hitTriggers) {
-    std::vector<RayHit> out;
     float len = glm::length(direction);
-    if (!(len > 0.0f) || !(maxDistance > 0.0f)) return out;
+    if (!(len > 0.0f) || !(maxDistance > 0.0f)) return {};
     impl_->sync(Impl::Mode::Query);
     maxDistance = std::min(maxDistance, kMaxQueryDistance);
     glm::vec3 dir = direction / len;
@@ -850,12 +860,7 @@ std::vector<RayHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm:
         if (c->key.kind == 3) meshHitDetails(*c, h, cb.triangle);
         hits.emplace_back(c->order, h);
     }
-    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
-        return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
-    });
-    out.reserve(hits.size());
-    for (auto& h : hits) out.push_back(h.second);
-    return out;
+    return nearestFirst(hits);
 }
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t mask,
@@ -869,9 +874,8 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
 std::vector<RayHit> PhysicsWorld::sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                                 float maxDistance, uint32_t mask, bool hitTriggers) {
     if (!(radius > 0.0f)) return raycastAll(origin, direction, maxDistance, mask, hitTriggers);
-    std::vector<RayHit> out;
     float len = glm::length(direction);
-    if (!(len > 0.0f) || !(maxDistance >= 0.0f)) return out;
+    if (!(len > 0.0f) || !(maxDistance >= 0.0f)) return {};
     impl_->sync(Impl::Mode::Query);
     maxDistance = std::min(maxDistance, kMaxQueryDistance);
     glm::vec3 dir = direction / len;
@@ -915,12 +919,7 @@ std::vector<RayHit> PhysicsWorld::sphereCastAll(const glm::vec3& origin, float r
         if (c->key.kind == 3) meshHitDetails(*c, h, triangle);
         hits.emplace_back(c->order, h);
     }
-    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
-        return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
-    });
-    out.reserve(hits.size());
-    for (auto& h : hits) out.push_back(h.second);
-    return out;
+    return nearestFirst(hits);
 }
 
 namespace {

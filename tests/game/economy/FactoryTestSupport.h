@@ -74,18 +74,7 @@ protected:
 
     // Ten floors of factory k, FloorIDs 10k-9..10k; `waits` gives the unlock minutes from the ground floor up.
     void addFactory(int k, std::vector<float> waits = {}, game::FactoryType type = game::FactoryType::Mining) {
-        for (int p = 1; p <= 10; ++p) {
-            auto row = std::make_unique<game::RefFloor>();
-            row->FloorID = 10 * k - 10 + p;
-            row->Factory = k;
-            row->GrindRate = p;
-            row->UnlockTime = p - 1 < static_cast<int>(waits.size()) ? waits[p - 1] : 0.0f;
-            row->FactoryType = type;
-            row->ProductID = 30 + p;
-            row->ProductType = game::ProductType::Mineral;
-            const int id = row->FloorID;
-            game::RefFloor::cacheMap().put(id, std::move(row));
-        }
+        testing_support::addFloorRows(k, 31, waits, type);
         auto map = std::make_unique<game::RefMap>();
         map->Index = k;
         map->MapName = "Factory_" + std::to_string(k);

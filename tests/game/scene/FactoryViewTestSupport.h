@@ -157,18 +157,7 @@ protected:
     // floor down. Without a map row the factory has no template of its own.
     void addFactory(int k, game::FactoryType type = game::FactoryType::Mining, std::vector<float> waits = {},
                     bool mapRow = true) {
-        for (int p = 1; p <= 10; ++p) {
-            auto row = std::make_unique<game::RefFloor>();
-            row->FloorID = 10 * k - 10 + p;
-            row->Factory = k;
-            row->GrindRate = p;
-            row->UnlockTime = p - 1 < static_cast<int>(waits.size()) ? waits[p - 1] : 0.0f;
-            row->FactoryType = type;
-            row->ProductID = p;
-            row->ProductType = game::ProductType::Mineral;
-            const int id = row->FloorID;
-            game::RefFloor::cacheMap().put(id, std::move(row));
-        }
+        testing_support::addFloorRows(k, 1, waits, type);
         if (!mapRow) return;
         auto map = std::make_unique<game::RefMap>();
         map->Index = k;

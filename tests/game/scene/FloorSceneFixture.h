@@ -173,17 +173,7 @@ protected:
 private:
     void addWorld(int index, int start, int end) { testing_support::addWorldRow(index, start, end); }
     void addFactory(int k) {
-        for (int p = 1; p <= 10; ++p) {
-            auto row = std::make_unique<game::RefFloor>();
-            row->FloorID = 10 * k - 10 + p;
-            row->Factory = k;
-            row->GrindRate = p;
-            row->FactoryType = game::FactoryType::Mining;
-            row->ProductID = 30 + p;
-            row->ProductType = game::ProductType::Mineral;
-            const int id = row->FloorID;
-            game::RefFloor::cacheMap().put(id, std::move(row));
-        }
+        testing_support::addFloorRows(k, 31);
         auto map = std::make_unique<game::RefMap>();
         map->Index = k;
         map->MapName = "Factory_" + std::to_string(k);
