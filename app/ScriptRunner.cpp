@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Scene.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/text/Text.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/time/WallClock.h"
@@ -20,6 +21,14 @@ std::vector<std::string> splitWords(const std::string& s) {
     std::string w;
     while (in >> w) out.push_back(w);
     return out;
+}
+
+// "command the rest" → {"command", "the rest"}, both trimmed.
+std::pair<std::string, std::string> splitCommand(std::string_view text) {
+    text = engine::text::trim(text);
+    const size_t space = text.find_first_of(" \t");
+    if (space == std::string_view::npos) return {std::string(text), std::string()};
+    return {std::string(text.substr(0, space)), std::string(engine::text::trim(text.substr(space + 1)))};
 }
 
 bool compareNumbers(double a, const std::string& op, double b) {
@@ -85,7 +94,54 @@ engine::SceneObject* findByPath(engine::Scene& scene, const std::string& path) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(MakeApp make, double frameStep) : make_(std::move(make)), frameStep_(frameStep) {}
+ScriptRunner::ScriptRunner(MakeApp make, double frameStep, std::string prefsPath)
+    : make_(std::move(make)), frameStep_(frameStep), prefsPath_(std::move(prefsPath)) {}
+
+bool ScriptRunner::loadProfile(const std::string& file, std::string& error) {
+    if (prefsPath_.empty()) return error = "no data dir to write a profile into", false;
+    const std::string path = file.starts_with('/') ? file : scriptDir_ + file;
+    std::ifstream in(path);
+    if (!in) return error = "cannot read " + path, false;
+    // Every line is checked before anything is written: a bad profile changes nothing.
+    std::vector<std::pair<std::string, engine::Prefs::Value>> values;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::string_view trimmed = engine::text::trim(line);
+        if (trimmed.empty() || trimmed.front() == '#') continue;
+        std::vector<std::string> words = splitWords(std::string(trimmed));
+        const std::string where = path + ":" + std::to_string(number) + ": ";
+        if (words.size() < 3) return error = where + "expected KEY int|float|string VALUE", false;
+        const std::string& type = words[1];
+        if (type == "int") {
+            auto v = engine::text::parseLong(words[2]);
+            if (!v || words.size() != 3) return error = where + "expected a whole number", false;
+            values.emplace_back(words[0], static_cast<int64_t>(*v));
+        } else if (type == "float") {
+            auto v = engine::text::parseDouble(words[2]);
+            if (!v || words.size() != 3) return error = where + "expected a number", false;
+            values.emplace_back(words[0], static_cast<float>(*v));
+        } else if (type == "string") {
+            // The value is the rest of the line, inner spaces kept.
+            std::string_view after = trimmed.substr(trimmed.find(type, words[0].size()) + type.size());
+            values.emplace_back(words[0], std::string(engine::text::trim(after)));
+        } else {
+            return error = where + "unknown type " + type + " (int, float or string)", false;
+        }
+    }
+    app_.reset();
+    {
+        auto prefs = engine::Prefs::openFile(prefsPath_);
+        for (auto& [key, value] : values) {
+            if (auto* i = std::get_if<int64_t>(&value)) prefs->setLong(key, *i);
+            else if (auto* f = std::get_if<float>(&value)) prefs->setFloat(key, *f);
+            else prefs->setString(key, std::get<std::string>(value));
+        }
+        prefs->flush();
+    }
+    app_ = make_(clockOffsetMs_);
+    if (!app_->ok()) return error = "restart failed: the data dir is in use", false;
+    return true;
+}
 
 int ScriptRunner::run(const std::string& path) {
     std::ifstream in(path);
@@ -93,6 +149,8 @@ int ScriptRunner::run(const std::string& path) {
         std::fprintf(stderr, "script: cannot read %s\n", path.c_str());
         return 2;
     }
+    const size_t slash = path.rfind('/');
+    scriptDir_ = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     app_ = make_(clockOffsetMs_);
     if (!app_->ok()) {
         std::fprintf(stderr, "script: the data dir is in use by another run\n");
@@ -106,9 +164,7 @@ int ScriptRunner::run(const std::string& path) {
         std::string_view trimmed = engine::text::trim(line);
         if (trimmed.empty() || trimmed.front() == '#') continue;
         std::string text(trimmed);
-        size_t space = text.find_first_of(" \t");
-        std::string command = text.substr(0, space);
-        std::string rest = space == std::string::npos ? "" : std::string(engine::text::trim(text.substr(space + 1)));
+        auto [command, rest] = splitCommand(text);
         std::string error;
         if (!step(command, splitWords(rest), rest, error)) {
             std::fprintf(stderr, "%s:%d: %s: %s\n", path.c_str(), number, text.c_str(), error.c_str());
@@ -163,6 +219,22 @@ bool ScriptRunner::step(const std::string& command, const std::vector<std::strin
         app_ = make_(clockOffsetMs_);
         if (!app_->ok()) return error = "restart failed: the data dir is in use", false;
         return true;
+    }
+    if (command == "repeat") {
+        auto n = args.empty() ? std::nullopt : engine::text::parseInt(args[0]);
+        const auto [inner, innerRest] = splitCommand(splitCommand(rest).second);
+        if (!n || *n < 0 || inner.empty()) return error = "expected a count and a command", false;
+        if (inner == "repeat") return error = "a repeat cannot repeat a repeat", false;
+        for (int i = 0; i < *n; ++i)
+            if (!step(inner, splitWords(innerRest), innerRest, error)) {
+                error = "time " + std::to_string(i + 1) + " of " + std::to_string(*n) + ": " + error;
+                return false;
+            }
+        return true;
+    }
+    if (command == "profile") {
+        if (rest.empty()) return error = "expected a file", false;
+        return loadProfile(rest, error);
     }
     if (command == "quit") {
         app_->quit();

@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     };
 
     if (!script.empty()) {
-        ScriptRunner runner(makeApp, kFrameStep);
+        ScriptRunner runner(makeApp, kFrameStep, game::GameApp::PrefsPath(dataDir));
         return runner.run(script);
     }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Pictures of the factory's windows for docs/: builds the game (Release) and runs the on-screen window scenario
-# offscreen with docs/ as the working folder, so its screenshots land there.
+# Pictures of the factory's windows for docs/: builds the game (Release) and runs the on-screen scenarios that open
+# them offscreen with docs/ as the working folder, so their screenshots land there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup-deps.sh
@@ -10,4 +10,6 @@ data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 mkdir -p docs
 cd docs
-../build/release/app/strata --offscreen --script ../tests/scenarios/offscreen/windows_on_screen.txt --data-dir "$data" --fresh
+for scenario in windows_on_screen first_world_played game_cleared; do
+    ../build/release/app/strata --offscreen --script "../tests/scenarios/offscreen/$scenario.txt" --data-dir "$data" --fresh
+done

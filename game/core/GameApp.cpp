@@ -14,7 +14,7 @@ GameApp::GameApp(Options options) {
     opt.assetsRoot = options.assetsRoot;
     if (!options.dataDir.empty()) {
         ::mkdir(options.dataDir.c_str(), 0755);
-        opt.prefsPath = options.dataDir + "/prefs.db";
+        opt.prefsPath = PrefsPath(options.dataDir);
         engine::Log::instance().openFile(options.dataDir + "/strata.log");
     }
     opt.wallClock = std::move(options.wallClock);

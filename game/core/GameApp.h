@@ -25,6 +25,8 @@ public:
     };
 
     explicit GameApp(Options options);
+    // The player's saved keys in a data dir.
+    static std::string PrefsPath(const std::string& dataDir) { return dataDir + "/prefs.db"; }
     ~GameApp();
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;

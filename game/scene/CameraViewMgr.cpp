@@ -17,6 +17,7 @@
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorInfo.h"
 #include "game/raid/EnemyMgr.h"
+#include "game/scene/FactoryUI.h"
 #include "game/scene/FactoryViewMgr.h"
 #include "game/ui/WindowMgr.h"
 
@@ -26,7 +27,9 @@ namespace {
 
 constexpr float kTopY = 8.9f;      // the top of the drag range
 constexpr float kLeftX = -0.65f;   // the left end of the drag range
-constexpr float kLowestY = 4.25f;  // no stack lets the camera below this
+// At its lowest the camera sits this far above the unlock panel of the next floor, which keeps the panel
+// above the bottom bar: 8.3 - 0.447 x (floors + 1) over the top five slots.
+constexpr float kAboveNextPanel = 0.573f;
 constexpr float kClosestGap = 0.894f;  // two floors
 constexpr float kMoveTime = 0.5f;
 constexpr float kCameraZ = -13.05f;
@@ -170,7 +173,9 @@ void CameraViewMgr::UpdateCloset() {
 
 void CameraViewMgr::GetHighest() {
     const int unlocked = FactoryMgr::Instance().GetUnlcokFloorCount();
-    miniPosY = std::max(FloorHeigh(static_cast<float>(unlocked + 1)), kLowestY);
+    // Follows the next floor's panel rather than the floor spacing alone: from the sixth slot on the panels hang
+    // lower, and a fixed bottom would leave the last floors' unlock buttons below the screen.
+    miniPosY = FactoryUI::PanelY(std::min(unlocked + 1, FloorInfo::MAX_FLOOR_COUNT)) + kAboveNextPanel;
 }
 
 void CameraViewMgr::ShowCamera(bool show) {

@@ -154,7 +154,9 @@ TEST_F(CameraViewMgrTest, LowestHeightFollowsTheUnlockedFloorsOnEachOfItsMessage
         int unlocked;
         float lowest;
     };
-    const Case cases[] = {{0, 7.853f}, {1, 7.406f}, {8, 4.277f}, {9, 4.25f}, {10, 4.25f}};
+    // 0.573 above the next floor's panel: 8.3 - 0.447 x (n + 1) over the top five slots, then 0.385 lower for the
+    // panels that hang below the fifth floor, down to the tenth floor's panel.
+    const Case cases[] = {{0, 7.853f}, {1, 7.406f}, {4, 6.065f}, {5, 5.233f}, {8, 3.892f}, {9, 3.445f}, {10, 3.445f}};
     init();
     for (SendType message : {SendType::FloorUnlock, SendType::UnlockAllView, SendType::FactoryChange}) {
         for (const Case& c : cases) {
@@ -172,7 +174,7 @@ TEST_F(CameraViewMgrTest, LowestHeightFollowsTheUnlockedFloorsOnEachOfItsMessage
 }
 
 TEST_F(CameraViewMgrTest, DragMovesTheTargetAgainstThePointerWithinTheRange) {
-    // Five floors: the lowest height is 8.3 - 0.447 x 6 = 5.618.
+    // Four floors: the lowest height is 8.3 - 0.447 x 5 = 6.065.
     struct Case {
         const char* name;
         float dx, dy;  // pixels on 1080 x 1920, +y up
@@ -181,14 +183,14 @@ TEST_F(CameraViewMgrTest, DragMovesTheTargetAgainstThePointerWithinTheRange) {
     const Case cases[] = {
         {"up a third of the screen lowers the camera a unit", 0.0f, 640.0f, {-0.112f, 7.38f}},
         {"down a third raises it, up to the top of the stack", 0.0f, -640.0f, {-0.112f, 8.9f}},
-        {"up the whole screen stops at the lowest height", 0.0f, 1920.0f, {-0.112f, 5.618f}},
+        {"up the whole screen stops at the lowest height", 0.0f, 1920.0f, {-0.112f, 6.065f}},
         {"right a quarter moves it half a unit left", 270.0f, 0.0f, {-0.612f, 8.38f}},
         {"right half the screen stops at the left end", 540.0f, 0.0f, {-0.65f, 8.38f}},
         {"left the whole screen stops at the right end", -1080.0f, 0.0f, {1.6f, 8.38f}},
         {"both axes at once", -270.0f, 320.0f, {0.388f, 7.88f}},
     };
-    init(5);
-    ASSERT_NEAR(cam().miniPosY, 5.618f, kEps);
+    init(4);
+    ASSERT_NEAR(cam().miniPosY, 6.065f, kEps);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cam().targetPos = cam().camreaSpawnPos;
@@ -375,7 +377,7 @@ TEST_F(CameraViewMgrTest, DirectTargetsAreReachedBySmoothing) {
         glm::vec3 target;
     };
     const Case cases[] = {
-        {SendType::CameraToLastLockFloor, {0.17f, 5.618f, -13.05f}},
+        {SendType::CameraToLastLockFloor, {0.17f, 5.233f, -13.05f}},
         // No raid has a target factory: the top of the stack, x kept.
         {SendType::CameraToFightFloor, {0.17f, 8.9f, -13.05f}},
         {SendType::CameraToEnmeyPos, {0.47f, 8.9f, -13.05f}},
@@ -411,7 +413,7 @@ TEST_F(CameraViewMgrTest, FactoryChangeJumpsToTheDefaultViewWithoutGliding) {
     expectNear(cameraPos(), cam().defaultPos, 1e-6f);  // at once, in the same call
     EXPECT_EQ(cam().targetPos, cam().defaultPos);
     EXPECT_EQ(cam().lastPos, cam().defaultPos);
-    EXPECT_FLOAT_EQ(cam().miniPosY, 4.25f);
+    EXPECT_NEAR(cam().miniPosY, 3.445f, kEps);
     // Nothing of the old glide is left over.
     for (int i = 0; i < 8; ++i) {
         step();
