@@ -10,6 +10,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/ScreenDraw.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine::platform {
@@ -101,11 +102,11 @@ void Display::present(Engine& engine) {
     if (renderer_->showFrame()) window_->swap();
     glm::ivec2 size = window_->drawableSize();
     renderer_->beginFrame(size.x, size.y, glm::vec4(kClear[0], kClear[1], kClear[2], kClear[3]));
-    // The scene first (each camera clears its own viewport), then its floating texts, then the interface on top.
+    // The scene first (each camera clears its own viewport), then its floating texts, then the interface on top,
+    // with the cameras drawn over the interface at their places in it.
     const render::SceneDrawList& scene = engine.sceneRenderer().build();
-    for (const render::CameraPass& pass : scene.passes) renderer_->drawPass(pass);
-    for (const render::TextCmd& text : scene.texts) renderer_->drawText(text);
-    painter_->paint(engine.ui().buildDrawList());
+    const ui::DrawList interface = engine.ui().buildDrawList();
+    render::drawScreen(*renderer_, *painter_, scene, interface);
     renderer_->endFrame();
 }
 

@@ -83,6 +83,7 @@ void Camera::fields(FieldVisitor& v) {
     v.field("clear", clear);
     v.field("backgroundColor", backgroundColor);
     v.field("viewport", viewport);
+    v.field("overInterface", overInterface);
 }
 
 glm::vec2 Camera::screenSize() {

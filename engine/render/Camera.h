@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Mesh.h"
 
 namespace engine::render {
@@ -35,6 +36,15 @@ public:
     std::string clear = "Color";      // "Color", "Depth" or "None"
     glm::vec4 backgroundColor{0.45f, 0.7f, 0.9f, 1.0f};
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height as fractions of the screen
+    // Unset (or destroyed), the camera draws with the scene, under the whole interface. Set to an interface
+    // object, it draws over the interface instead: right after the graphics of that object and its descendants
+    // in the canvas drawing them, and under everything the interface draws later (later siblings and their
+    // graphics, the canvases after that one; a canvas nested under the object is a group of its own and keeps
+    // its usual place). Such a camera clears depth only, whatever `clear` says, so the interface stays visible
+    // around its models. The place does not need the object to draw (or even be active); under no drawn canvas,
+    // the camera draws over the whole interface. Several such cameras at one place draw in depth order. Hits are
+    // unchanged: the interface takes them as if the camera drew nothing.
+    Ref<SceneObject> overInterface;
 
     ~Camera() override;
     void fields(FieldVisitor& v) override;

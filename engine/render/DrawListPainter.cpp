@@ -1,5 +1,7 @@
 #include "engine/render/DrawListPainter.h"
 
+#include <algorithm>
+
 #include "engine/log/Log.h"
 
 namespace engine::render {
@@ -27,8 +29,12 @@ TextureId DrawListPainter::textureFor(const std::string& sprite, bool& ok) {
     return it->second;
 }
 
-void DrawListPainter::paint(const ui::DrawList& list) {
-    for (const ui::DrawItem& item : list.items) {
+void DrawListPainter::paint(const ui::DrawList& list) { paint(list, 0, list.items.size()); }
+
+void DrawListPainter::paint(const ui::DrawList& list, size_t begin, size_t end) {
+    end = std::min(end, list.items.size());
+    for (size_t i = begin; i < end; ++i) {
+        const ui::DrawItem& item = list.items[i];
         ClipRect clip{item.clipped, item.clip};
         if (item.kind == ui::DrawItem::Kind::Quad) {
             bool ok = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -22,8 +23,9 @@ public:
     DrawListPainter(const DrawListPainter&) = delete;
     DrawListPainter& operator=(const DrawListPainter&) = delete;
 
-    // Draws into the frame the caller has begun.
+    // Draws into the frame the caller has begun: the whole list, or its items [begin, end) (clamped to it).
     void paint(const ui::DrawList& list);
+    void paint(const ui::DrawList& list, size_t begin, size_t end);
 
 private:
     // 0 with `ok` false when the sprite cannot be drawn.

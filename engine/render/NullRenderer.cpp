@@ -3,7 +3,7 @@
 namespace engine::render {
 
 void NullRenderer::beginFrame(int width, int height, glm::vec4 clearColour) {
-    current_ = Frame{width, height, clearColour, {}, {}};
+    current_ = Frame{width, height, clearColour, {}, {}, {}};
     inFrame_ = true;
 }
 
@@ -21,6 +21,14 @@ void NullRenderer::drawText(const TextCmd& text) {
         return;
     }
     current_.texts.push_back(text);
+}
+
+void NullRenderer::drawPass(const CameraPass& pass) {
+    if (!inFrame_) {
+        ++strayDraws_;
+        return;
+    }
+    current_.passes.push_back({current_.quads.size(), current_.texts.size(), pass.viewport, pass.clear, pass.opaque.size()});
 }
 
 void NullRenderer::endFrame() {

@@ -201,6 +201,7 @@ void SceneRenderer::updateVisibility() {
 const SceneDrawList& SceneRenderer::build() {
     SceneDrawList& list = impl_->list;
     list.passes.clear();
+    list.overInterface.clear();
     list.texts.clear();
 
     std::vector<ParticleSystem*> emitters;
@@ -261,7 +262,13 @@ const SceneDrawList& SceneRenderer::build() {
                 pass.billboards.push_back({ps->worldPosition(p), p.size, p.color});
             }
         }
-        list.passes.push_back(std::move(pass));
+        if (const SceneObject* after = cam->overInterface.get()) {
+            // The interface under it stays visible around the models, and the scene's depth must not hide them.
+            pass.clear = CameraPass::Clear::Depth;
+            list.overInterface.push_back({std::move(pass), after});
+        } else {
+            list.passes.push_back(std::move(pass));
+        }
     }
 
     // World texts face the screen at the size the main camera sees them.

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Scene;
+class SceneObject;
 }
 
 namespace engine::render {
@@ -57,8 +58,17 @@ struct CameraPass {
     std::vector<Billboard> billboards;
 };
 
+// A pass drawn over the interface, right after the graphics of `after` and its descendants (see
+// Camera::overInterface); its clear is always Depth.
+struct InterfacePass {
+    CameraPass pass;
+    const SceneObject* after = nullptr;  // alive for the frame
+};
+
 struct SceneDrawList {
-    std::vector<CameraPass> passes;
+    std::vector<CameraPass> passes;  // under the interface
+    // Over the interface, in camera depth order; empty in most frames.
+    std::vector<InterfacePass> overInterface;
     // World texts projected through the main camera, drawn after every pass (screen pixels).
     std::vector<TextCmd> texts;
 };
@@ -95,7 +105,8 @@ public:
     // draws its layer; a change of the answer calls onVisibilityChange on the renderer's object's components.
     // A renderer starts invisible.
     void updateVisibility();
-    // Builds the cameras' passes (layer and frustum culled) and the projected world texts.
+    // Builds the cameras' passes (layer and frustum culled), under or over the interface, and the projected
+    // world texts.
     const SceneDrawList& build();
     size_t rendererCount() const;
 

@@ -15,6 +15,8 @@ class SceneObject;
 
 namespace engine::ui {
 
+class Canvas;
+
 // A textured quad in screen pixels (origin bottom-left). Corners and uvs run bottom-left, top-left,
 // top-right, bottom-right (triangles 0-1-2 and 0-2-3); a radial fill piece is a triangle that repeats its
 // last corner. uv (0,0) is the sprite's bottom-left; the renderer maps it into the sprite's atlas rect.
@@ -55,6 +57,13 @@ struct DrawItem {
 // Back to front: canvases in draw order, and in each one the tree depth first (later siblings on top).
 struct DrawList {
     std::vector<DrawItem> items;
+    // The drawn canvases in draw order; an item's canvasIndex points here.
+    std::vector<const Canvas*> canvases;
+
+    // Where something drawn right over `obj` and its descendants goes: the index of the first item drawn after
+    // them (a later sibling's, or a later canvas's). The place is the tree's: it does not need `obj` to draw
+    // anything or to be active. items.size() when `obj` is under no drawn canvas.
+    size_t endAfter(const SceneObject* obj) const;
 };
 
 }  // namespace engine::ui

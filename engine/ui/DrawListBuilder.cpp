@@ -128,6 +128,7 @@ void imageQuads(const UiElement& e, const Image& img, std::vector<DrawQuad>& out
 DrawList EventSystem::buildDrawList() const {
     DrawList list;
     auto canvases = tree::canvases(scene_);
+    list.canvases.assign(canvases.begin(), canvases.end());
     std::vector<UiElement> elements;
     std::vector<DrawQuad> quads;
     for (size_t ci = 0; ci < canvases.size(); ++ci) {

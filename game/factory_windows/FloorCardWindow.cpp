@@ -59,6 +59,8 @@ void FloorCardWindow::InitCtrl() {
     btnClaim = Util::GetChildControl<engine::ui::Button>(win, "Root/cardStage02/BtnLayout/btnClaim");
     btnAd = Util::GetChildControl<engine::ui::Button>(win, "Root/cardStage02/BtnLayout/btnAds");
     modelCamera = Util::GetChildControl<engine::render::Camera>(win, "ModelCamera");
+    // Drawn over this window, not under the whole interface.
+    if (auto* camera = modelCamera.get()) camera->overInterface = win;
 }
 
 void FloorCardWindow::OnPreOpen() {

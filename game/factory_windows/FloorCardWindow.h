@@ -25,9 +25,10 @@ namespace game {
 // step, told whether an ad was watched. The window has no close button; closed any other way, the floor stays
 // unbuilt and the turned cards are forgotten (the next opening deals them again).
 //
-// Turned cards show their product as a 3D model on the "UI" layer. The interface is drawn over the 3D scene, so
-// the template carries its own camera ("ModelCamera", drawing only "UI") with a dim backdrop behind the models
-// instead of the framework's mask, and each slot's model anchor is moved every frame to where the slot shows.
+// Turned cards show their product as a 3D model on the "UI" layer, drawn by the window's own camera
+// ("ModelCamera", drawing only "UI") over the interface right after this window, so the models stand on the card
+// faces and whatever opens above the window covers them. Each slot's model anchor is moved every frame to where
+// the slot shows.
 class FloorCardWindow : public BaseWindowWrapper<FloorCardWindow> {
     STRATA_COMPONENT(FloorCardWindow)
 public:

@@ -37,6 +37,8 @@ void NewFloorWindow::InitCtrl() {
     if (auto* model = object()->find("Root/Model/ProductModle")) ProductModleTR = &model->transform();
     floorCamera = Util::GetChildControl<engine::render::Camera>(object(), "Root/Camera");
     modelRect = Util::GetChildControl<engine::ui::RectTransform>(object(), "Root/Model");
+    // Drawn over this window, not under the whole interface.
+    if (floorCamera) floorCamera->overInterface = object();
     const glm::vec2 screen = engine::render::Camera::screenSize();
     if (floorCamera && screen.y > 0.0f && screen.x / screen.y > WIDE_SCREEN_ASPECT)
         floorCamera->orthographicSize = WIDE_SCREEN_ORTHO_SIZE;

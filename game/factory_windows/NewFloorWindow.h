@@ -18,9 +18,9 @@ class FloorInfo;
 // closes the window. In the first factory of a game never cleared, OK also points the player to the oil well
 // (floor 3) and to the second drill (floor 5).
 //
-// The interface is drawn over every 3D camera, so the model view is a hole in the window: "Root/Model" covers
-// nothing opaque, the window camera draws only the "Miner" layer into that rect on screen (its viewport follows
-// the rect every frame), and the window brings its own dim around the hole instead of the shared mask.
+// The model view "Root/Model" is a stage inside the panel. The window camera ("Root/Camera") draws only the
+// "Miner" layer, into that rect on screen (its viewport follows the rect every frame), over the interface right
+// after this window: the panel and the shared dim mask lie under the model, whatever opens above covers it.
 class NewFloorWindow : public BaseWindowWrapper<NewFloorWindow> {
     STRATA_COMPONENT(NewFloorWindow)
 public:

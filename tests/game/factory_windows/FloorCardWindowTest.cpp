@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -11,7 +12,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -40,6 +43,22 @@ using game::FloorCardWindow;
 using game::FloorState;
 
 bool shown(const engine::SceneObject* o) { return o && o->selfActive(); }
+bool under(const engine::SceneObject* o, const engine::SceneObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+// Whether the interface draws this item above the window: it is a later canvas's, or on the window's canvas it
+// belongs to a later sibling of the window.
+bool drawnAbove(const engine::ui::DrawList& ui, const engine::ui::DrawItem& item, const engine::SceneObject* win) {
+    const auto& canvases = ui.canvases;
+    const int own = static_cast<int>(std::find(canvases.begin(), canvases.end(), engine::ui::Canvas::nearest(win)) -
+                                     canvases.begin());
+    if (item.canvasIndex != own) return item.canvasIndex > own;
+    const engine::SceneObject* top = item.source;
+    while (top && top->parent() != win->parent()) top = top->parent();
+    return top && top->siblingIndex() > win->siblingIndex();
+}
 bool shown(const engine::Ref<engine::SceneObject>& o) { return shown(o.get()); }
 template <class T>
 bool shown(const engine::Ref<T>& part) {
@@ -504,6 +523,61 @@ TEST_F(FloorCardWindowTest, TurnedCardShowsItsModelOnTheUILayerOverItsSlot) {
         frames(30);
         EXPECT_FALSE(shown(model));
     }
+}
+
+// The models are drawn over the interface right after the window: over what lies below, the shared dim mask and
+// the card faces (a turned card has an opaque face under its model), and under what lies above (a window opened
+// later, the higher layers).
+TEST_F(FloorCardWindowTest, ModelsAreDrawnOverTheWindowAndUnderAWindowOpenedAbove) {
+    FloorCardWindow* win = openFor(6);
+    ASSERT_NE(win, nullptr);
+    ASSERT_NE(win->modelCamera.get(), nullptr);
+    tap(*win->view1List[1]);
+    frames(2);
+    ASSERT_TRUE(faceUp(*win->selectView));
+    auto& windows = game::WindowMgr::Instance();
+    windows.OpenWindow("NewDrillWindow");
+    game::BaseWindow* above = windows.GetWindow("NewDrillWindow");
+    ASSERT_NE(above, nullptr);
+    frames(30);
+
+    const engine::render::SceneDrawList& scene = app->engine().sceneRenderer().build();
+    ASSERT_EQ(scene.overInterface.size(), 1u) << "the model camera, and only it, is drawn over the interface";
+    const engine::render::InterfacePass& pass = scene.overInterface[0];
+    EXPECT_EQ(pass.after, win->object());
+    EXPECT_EQ(pass.pass.clear, engine::render::CameraPass::Clear::Depth);
+    EXPECT_FALSE(pass.pass.opaque.empty()) << "the turned card's model";
+
+    const engine::ui::DrawList ui = app->engine().ui().buildDrawList();
+    const size_t at = ui.endAfter(pass.after);
+    engine::SceneObject* winObj = win->object();
+    ASSERT_GT(winObj->siblingIndex(), 0);
+    const engine::SceneObject* mask = winObj->parent()->child(static_cast<size_t>(winObj->siblingIndex() - 1));
+    EXPECT_EQ(mask->name(), "Mask");
+    const glm::vec2 face = win->selectView->btnClick->object()->get<engine::ui::RectTransform>()->screenRect().center();
+    int belowItems = 0, maskItems = 0, aboveItems = 0;
+    bool opaqueFace = false;
+    for (size_t i = 0; i < ui.items.size(); ++i) {
+        const engine::ui::DrawItem& item = ui.items[i];
+        SCOPED_TRACE(item.source ? item.source->path() : std::string("?"));
+        const bool drawnLater = drawnAbove(ui, item, winObj);
+        EXPECT_EQ(i >= at, drawnLater);
+        if (drawnLater) {
+            ++aboveItems;
+        } else if (under(item.source, mask)) {
+            ++maskItems;
+        } else if (under(item.source, winObj)) {
+            const engine::ui::Rect box{item.quad.corners[0], item.quad.corners[2]};
+            if (item.kind == engine::ui::DrawItem::Kind::Quad && item.quad.color.a >= 1.0f && box.contains(face))
+                opaqueFace = true;
+        } else {
+            ++belowItems;
+        }
+    }
+    EXPECT_GT(belowItems, 0);
+    EXPECT_GT(maskItems, 0) << "the shared dim mask lies behind the window";
+    EXPECT_GT(aboveItems, 0);
+    EXPECT_TRUE(opaqueFace);
 }
 
 // The neighbouring factory often makes the same product: two face-up cards of one product each show a model.

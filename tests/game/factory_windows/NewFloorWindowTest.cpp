@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -11,6 +12,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/core/ObjectPool.h"
 #include "game/economy/DrillInfo.h"
@@ -47,6 +51,23 @@ protected:
         return FactoryViewMgr::Instance().ShowProductDataDic.at(key);
     }
 };
+
+bool under(const engine::SceneObject* o, const engine::SceneObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+// Whether the interface draws this item above the window: it is a later canvas's, or on the window's canvas it
+// belongs to a later sibling of the window.
+bool drawnAbove(const engine::ui::DrawList& ui, const engine::ui::DrawItem& item, const engine::SceneObject* win) {
+    const auto& canvases = ui.canvases;
+    const int own = static_cast<int>(std::find(canvases.begin(), canvases.end(), engine::ui::Canvas::nearest(win)) -
+                                     canvases.begin());
+    if (item.canvasIndex != own) return item.canvasIndex > own;
+    const engine::SceneObject* top = item.source;
+    while (top && top->parent() != win->parent()) top = top->parent();
+    return top && top->siblingIndex() > win->siblingIndex();
+}
 
 bool near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-4f))); }
 // The same turn as these Euler angles (angles have more than one way of writing).
@@ -113,6 +134,57 @@ TEST_F(NewFloorWindowTest, DrillRunOpensItWithTheProductSeenOnlyThroughTheWindow
     EXPECT_FALSE(model->selfActive());
     EXPECT_EQ(win->productGO.get(), nullptr);
     EXPECT_EQ(win->floorInfo, nullptr);
+}
+
+// The model is drawn over the interface right after the window: over what lies below (the factory's panels, the
+// windows opened before), the shared dim mask and the window's own panel (which has no hole under the model), and
+// under what lies above (a window opened later, the higher layers).
+TEST_F(NewFloorWindowTest, TheModelIsDrawnOverItsWindowAndUnderAWindowOpenedAbove) {
+    NewFloorWindow* win = open(floor(1, 1), 1);
+    ASSERT_NE(win, nullptr);
+    ASSERT_NE(win->floorCamera, nullptr);
+    WindowMgr::Instance().OpenWindow<NewDrillWindow>();
+    BaseWindow* above = NewDrillWindow::Instance();
+    ASSERT_NE(above, nullptr);
+    frames(30);
+
+    const engine::render::SceneDrawList& scene = app->engine().sceneRenderer().build();
+    ASSERT_EQ(scene.overInterface.size(), 1u) << "the window camera, and only it, is drawn over the interface";
+    const engine::render::InterfacePass& pass = scene.overInterface[0];
+    EXPECT_EQ(pass.after, win->object());
+    EXPECT_EQ(pass.pass.clear, engine::render::CameraPass::Clear::Depth);
+    EXPECT_EQ(pass.pass.viewport, win->floorCamera->pixelViewport());
+
+    const engine::ui::DrawList ui = app->engine().ui().buildDrawList();
+    const size_t at = ui.endAfter(pass.after);
+    engine::SceneObject* winObj = win->object();
+    ASSERT_GT(winObj->siblingIndex(), 0);
+    const engine::SceneObject* mask = winObj->parent()->child(static_cast<size_t>(winObj->siblingIndex() - 1));
+    EXPECT_EQ(mask->name(), "Mask");
+    const glm::vec2 centre = win->modelRect->screenRect().center();
+    int belowItems = 0, maskItems = 0, aboveItems = 0;
+    bool opaqueUnderModel = false;
+    for (size_t i = 0; i < ui.items.size(); ++i) {
+        const engine::ui::DrawItem& item = ui.items[i];
+        SCOPED_TRACE(item.source ? item.source->path() : std::string("?"));
+        const bool above = drawnAbove(ui, item, winObj);
+        EXPECT_EQ(i >= at, above);
+        if (above) {
+            ++aboveItems;
+        } else if (under(item.source, mask)) {
+            ++maskItems;
+        } else if (under(item.source, winObj)) {
+            const engine::ui::Rect box{item.quad.corners[0], item.quad.corners[2]};
+            if (item.kind == engine::ui::DrawItem::Kind::Quad && item.quad.color.a >= 1.0f && box.contains(centre))
+                opaqueUnderModel = true;
+        } else {
+            ++belowItems;
+        }
+    }
+    EXPECT_GT(belowItems, 0);
+    EXPECT_GT(maskItems, 0) << "the shared dim mask lies behind the window";
+    EXPECT_GT(aboveItems, 0);
+    EXPECT_TRUE(opaqueUnderModel);
 }
 
 TEST_F(NewFloorWindowTest, OkPointsANeverClearedGameToTheOilWellAndTheNewDrill) {
