@@ -221,13 +221,15 @@ bool ScriptRunner::step(const std::string& command, const std::vector<std::strin
         return true;
     }
     if (command == "repeat") {
-        auto n = args.empty() ? std::nullopt : engine::text::parseInt(args[0]);
+        int times = -1;
+        if (!args.empty())
+            if (auto parsed = engine::text::parseInt(args[0])) times = *parsed;
         const auto [inner, innerRest] = splitCommand(splitCommand(rest).second);
-        if (!n || *n < 0 || inner.empty()) return error = "expected a count and a command", false;
+        if (times < 0 || inner.empty()) return error = "expected a count and a command", false;
         if (inner == "repeat") return error = "a repeat cannot repeat a repeat", false;
-        for (int i = 0; i < *n; ++i)
+        for (int i = 0; i < times; ++i)
             if (!step(inner, splitWords(innerRest), innerRest, error)) {
-                error = "time " + std::to_string(i + 1) + " of " + std::to_string(*n) + ": " + error;
+                error = "time " + std::to_string(i + 1) + " of " + std::to_string(times) + ": " + error;
                 return false;
             }
         return true;
