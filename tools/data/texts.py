@@ -1393,6 +1393,16 @@ ROWS = [
         VI="Đồ cổ đặt trên một tầng sẽ nhân thu nhập của tầng đó.",
         ZH_TW="放在礦層上的古董能成倍提高它的收入。")),
     # Window titles and descriptions shown through their templates.
+    ("PICK A CARD!", dict(
+        CN="选一张卡！", DE="WÄHLE EINE KARTE!", ES="¡ELIGE UNA CARTA!", FR="CHOISIS UNE CARTE !",
+        ID="PILIH KARTU!", IT="SCEGLI UNA CARTA!", JA="カードを選ぼう！", KO="카드를 고르세요!",
+        PT="ESCOLHA UMA CARTA!", RU="ВЫБЕРИ КАРТУ!", TH="เลือกการ์ดหนึ่งใบ!", TR="BİR KART SEÇ!",
+        VI="CHỌN MỘT THẺ!", ZH_TW="選一張卡！")),
+    ("CLAIM YOUR CARD!", dict(
+        CN="领取你的卡！", DE="HOL DIR DEINE KARTE!", ES="¡RECLAMA TU CARTA!", FR="RÉCUPÈRE TA CARTE !",
+        ID="AMBIL KARTUMU!", IT="RISCATTA LA TUA CARTA!", JA="カードを受け取ろう！", KO="카드를 받으세요!",
+        PT="RESGATE SUA CARTA!", RU="ЗАБЕРИ СВОЮ КАРТУ!", TH="รับการ์ดของคุณ!", TR="KARTINI AL!",
+        VI="NHẬN THẺ CỦA BẠN!", ZH_TW="領取你的卡！")),
     ("NEW FLOOR!", dict(
         CN="新矿层！", DE="NEUE ETAGE!", ES="¡NUEVO PISO!", FR="NOUVEL ÉTAGE !", ID="LANTAI BARU!",
         IT="NUOVO PIANO!", JA="新しいフロア！", KO="새 층!", PT="NOVO ANDAR!", RU="НОВЫЙ ЭТАЖ!",
