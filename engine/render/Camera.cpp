@@ -180,7 +180,8 @@ Camera* Camera::main() {
     for (Camera* c : e->sceneRenderer().cameras()) {
         if (!c->activeAndEnabled()) continue;
         if (c->object()->tag() == "MainCamera") return c;
-        if (!first) first = c;
+        // A camera drawn over the interface shows a model inside a window, never the view of the scene.
+        if (!first && !c->overInterface.get()) first = c;
     }
     return first;
 }

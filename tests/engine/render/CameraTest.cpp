@@ -246,6 +246,8 @@ TEST_F(RenderCamera, MainIsTheTaggedCameraElseTheFirstActiveOne) {
     hiddenRoot->setActive(false);
     Camera* disabled = camera({0, 0, 0});
     disabled->setEnabled(false);
+    Camera* windowModel = camera({0, 0, 0});
+    windowModel->overInterface = scene().createObject("Window");
     Camera* first = camera({0, 0, 0});
     Camera* second = camera({0, 0, 0});
     EXPECT_EQ(Camera::main(), first);
