@@ -32,6 +32,7 @@
 #include "game/scene/MineProxy.h"
 #include "game/services/AdManager.h"
 #include "game/ui/WindowMgr.h"
+#include "tests/game/factory_windows/ModelPassCheck.h"
 #include "tests/support/ShippedGame.h"
 
 namespace {
@@ -43,22 +44,6 @@ using game::FloorCardWindow;
 using game::FloorState;
 
 bool shown(const engine::SceneObject* o) { return o && o->selfActive(); }
-bool under(const engine::SceneObject* o, const engine::SceneObject* root) {
-    for (; o; o = o->parent())
-        if (o == root) return true;
-    return false;
-}
-// Whether the interface draws this item above the window: it is a later canvas's, or on the window's canvas it
-// belongs to a later sibling of the window.
-bool drawnAbove(const engine::ui::DrawList& ui, const engine::ui::DrawItem& item, const engine::SceneObject* win) {
-    const auto& canvases = ui.canvases;
-    const int own = static_cast<int>(std::find(canvases.begin(), canvases.end(), engine::ui::Canvas::nearest(win)) -
-                                     canvases.begin());
-    if (item.canvasIndex != own) return item.canvasIndex > own;
-    const engine::SceneObject* top = item.source;
-    while (top && top->parent() != win->parent()) top = top->parent();
-    return top && top->siblingIndex() > win->siblingIndex();
-}
 bool shown(const engine::Ref<engine::SceneObject>& o) { return shown(o.get()); }
 template <class T>
 bool shown(const engine::Ref<T>& part) {
@@ -549,35 +534,12 @@ TEST_F(FloorCardWindowTest, ModelsAreDrawnOverTheWindowAndUnderAWindowOpenedAbov
     EXPECT_FALSE(pass.pass.opaque.empty()) << "the turned card's model";
 
     const engine::ui::DrawList ui = app->engine().ui().buildDrawList();
-    const size_t at = ui.endAfter(pass.after);
-    engine::SceneObject* winObj = win->object();
-    ASSERT_GT(winObj->siblingIndex(), 0);
-    const engine::SceneObject* mask = winObj->parent()->child(static_cast<size_t>(winObj->siblingIndex() - 1));
-    EXPECT_EQ(mask->name(), "Mask");
     const glm::vec2 face = win->selectView->btnClick->object()->get<engine::ui::RectTransform>()->screenRect().center();
-    int belowItems = 0, maskItems = 0, aboveItems = 0;
-    bool opaqueFace = false;
-    for (size_t i = 0; i < ui.items.size(); ++i) {
-        const engine::ui::DrawItem& item = ui.items[i];
-        SCOPED_TRACE(item.source ? item.source->path() : std::string("?"));
-        const bool drawnLater = drawnAbove(ui, item, winObj);
-        EXPECT_EQ(i >= at, drawnLater);
-        if (drawnLater) {
-            ++aboveItems;
-        } else if (under(item.source, mask)) {
-            ++maskItems;
-        } else if (under(item.source, winObj)) {
-            const engine::ui::Rect box{item.quad.corners[0], item.quad.corners[2]};
-            if (item.kind == engine::ui::DrawItem::Kind::Quad && item.quad.color.a >= 1.0f && box.contains(face))
-                opaqueFace = true;
-        } else {
-            ++belowItems;
-        }
-    }
-    EXPECT_GT(belowItems, 0);
-    EXPECT_GT(maskItems, 0) << "the shared dim mask lies behind the window";
-    EXPECT_GT(aboveItems, 0);
-    EXPECT_TRUE(opaqueFace);
+    const testing_support::ModelPassSides sides = testing_support::sortAroundModelPass(ui, win->object(), face);
+    EXPECT_GT(sides.below, 0);
+    EXPECT_GT(sides.mask, 0) << "the shared dim mask lies behind the window";
+    EXPECT_GT(sides.above, 0);
+    EXPECT_TRUE(sides.opaquePanelAtPoint);
 }
 
 // The neighbouring factory often makes the same product: two face-up cards of one product each show a model.
