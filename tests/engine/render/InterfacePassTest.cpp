@@ -203,12 +203,9 @@ const glm::vec4 kModel{0.8f, 0.2f, 0.2f, 1.0f};
 
 testing::AssertionResult near(const Image& img, int x, int y, glm::vec4 want) {
     // Rows run top first; (x, y) counts from the bottom-left like the interface.
-    const std::uint8_t* px = &img.pixels[(static_cast<size_t>(kH - 1 - y) * kW + x) * 4];
-    for (int i = 0; i < 4; ++i)
-        if (std::abs(int(px[i]) - int(want[i] * 255.0f + 0.5f)) > 3)
-            return testing::AssertionFailure() << "at " << x << "," << y << " got " << int(px[0]) << "," << int(px[1])
-                                               << "," << int(px[2]) << "," << int(px[3]);
-    return testing::AssertionSuccess();
+    std::array<int, 4> px{};
+    for (int i = 0; i < 4; ++i) px[static_cast<size_t>(i)] = int(want[i] * 255.0f + 0.5f);
+    return testing_support::pixelNear(img.rgba(x, kH - 1 - y), px) << " at " << x << "," << y;
 }
 
 class RenderInterfacePassGl : public testing_support::OffscreenGlTest<kW, kH> {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -10,6 +13,16 @@
 #include "engine/render/GlRenderer.h"
 
 namespace testing_support {
+
+// A read-back pixel against the expected one, each channel within `tol` of 255.
+inline testing::AssertionResult pixelNear(std::array<std::uint8_t, 4> px, std::array<int, 4> want, int tol = 3) {
+    for (size_t i = 0; i < 4; ++i)
+        if (std::abs(int(px[i]) - want[i]) > tol)
+            return testing::AssertionFailure() << "got " << int(px[0]) << "," << int(px[1]) << "," << int(px[2]) << ","
+                                               << int(px[3]) << " want " << want[0] << "," << want[1] << "," << want[2]
+                                               << "," << want[3];
+    return testing::AssertionSuccess();
+}
 
 // A W×H offscreen GL 3.3 window made once per suite (context creation is the slow part) and a fresh renderer
 // with the Latin font per test; the test is skipped, with the reason, where SDL cannot make the context.

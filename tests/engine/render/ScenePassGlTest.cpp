@@ -27,12 +27,7 @@ const glm::vec4 kBackground{0.0f, 0.0f, 0.2f, 1.0f};
 const std::array<int, 4> kBackgroundPx{0, 0, 51, 255};
 
 testing::AssertionResult near(std::array<std::uint8_t, 4> px, std::array<int, 4> want, int tol = 3) {
-    for (size_t i = 0; i < 4; ++i)
-        if (std::abs(int(px[i]) - want[i]) > tol)
-            return testing::AssertionFailure() << "got " << int(px[0]) << "," << int(px[1]) << "," << int(px[2]) << ","
-                                               << int(px[3]) << " want " << want[0] << "," << want[1] << "," << want[2]
-                                               << "," << want[3];
-    return testing::AssertionSuccess();
+    return testing_support::pixelNear(px, want, tol);
 }
 
 // A camera at the origin looking along +z at a 1-unit box 3 ahead, lit head-on from behind the camera:
