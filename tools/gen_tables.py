@@ -298,7 +298,7 @@ OFFLINE_BASE_S = 300
 ANTIQUE_SALE_SECONDS = 3 * 29      # a sale pays income x 3 x up to 29 s
 GIFT_GOLD_SECONDS = 29 * 10        # gift card Gold with the ad
 FLYING_CASH_SECONDS = 300
-MONEY_LIMIT_DR3 = 1e300
+MONEY_LIMIT_PAYOUT = 1e300
 MONEY_LIMIT_CHECK = 1e306
 SHORT_LABEL_MAX = {"Lv": 4, "LV {0}": 10, "MAX": 7, "GO": 7}
 
@@ -744,7 +744,7 @@ def parse_table(name, data, rep):
         if not rep.check(len(cells) == len(schema), rule,
                          "line %d has %d cells, expected %d" % (n, len(cells), len(schema))):
             continue
-        rep.check(cells[0] not in first_cells, "DR-13",
+        rep.check(cells[0] not in first_cells, "cells-and-keys",
                   "%s line %d: first cell %r repeats" % (name, n, cells[0]))
         first_cells.add(cells[0])
         row = {"_line": n}
@@ -758,7 +758,7 @@ def parse_cell(table, line, col, kind, cell, rep):
     where = "%s line %d %s=%r" % (table, line, col, cell)
     rep.check(cell == cell.strip(), "format", where + ": leading or trailing white space")
     if kind == "int":
-        rep.check(INT_RE.match(cell) is not None, "DR-13", where + ": not an int")
+        rep.check(INT_RE.match(cell) is not None, "cells-and-keys", where + ": not an int")
         return int(cell) if INT_RE.match(cell) else 0
     if kind == "float":
         ok = rep.check(FLOAT_RE.match(cell) is not None, "format", where + ": not a float")
@@ -767,7 +767,7 @@ def parse_cell(table, line, col, kind, cell, rep):
         rep.check(cell in ("True", "False"), "format", where + ": bool must be True or False")
         return cell == "True"
     if kind in ENUMS:
-        rep.check(cell in ENUMS[kind], "DR-13", where + ": not a member name of " + kind)
+        rep.check(cell in ENUMS[kind], "cells-and-keys", where + ": not a member name of " + kind)
         return cell
     if kind == "name":
         rep.check(NAME_RE.match(cell) is not None, "format",
@@ -781,7 +781,7 @@ def check_keys(name, rows, rep):
     key = SCHEMAS[name][0][0]
     seen = set()
     for r in rows:
-        rep.check(r[key] not in seen, "DR-13",
+        rep.check(r[key] not in seen, "cells-and-keys",
                   "%s line %d: key %s=%r repeats" % (name, r["_line"], key, r[key]))
         seen.add(r[key])
 
@@ -795,9 +795,9 @@ def world_of_factory(t, factory):
 
 def rule_attack(t, rep):
     rows = t["attack"]
-    rep.check(len(rows) >= 1, "DR-12", "attack: needs at least one row")
+    rep.check(len(rows) >= 1, "raid-levels", "attack: needs at least one row")
     levels = [r["Level"] for r in rows]
-    rep.check(all(a < b for a, b in zip(levels, levels[1:])), "DR-12",
+    rep.check(all(a < b for a, b in zip(levels, levels[1:])), "raid-levels",
               "attack: Level must be unique and strictly ascending: %s" % levels)
     if rows:
         rep.check(levels[-1] > REACHABLE_RAID_LEVEL, "attack",
@@ -812,27 +812,27 @@ def rule_attack(t, rep):
 def rule_world(t, rep):
     rows = t["world"]
     ids = [r["Index"] for r in rows]
-    rep.check(ids == list(WORLD_IDS), "DR-1", "world: Index must be %s, is %s"
+    rep.check(ids == list(WORLD_IDS), "worlds", "world: Index must be %s, is %s"
               % (list(WORLD_IDS), ids))
     for r in rows:
-        rep.check(r["Index"] == r["WorldID"], "DR-1", "world %d: WorldID must equal Index"
+        rep.check(r["Index"] == r["WorldID"], "worlds", "world %d: WorldID must equal Index"
                   % r["Index"])
         rep.check(r["MapName"] != "", "world", "world %d: MapName is empty" % r["Index"])
-        rep.check(r["EndFactory"] - r["StartFactory"] + 1 >= 2, "DR-1",
+        rep.check(r["EndFactory"] - r["StartFactory"] + 1 >= 2, "worlds",
                   "world %d: needs at least 2 factories" % r["Index"])
     expect = 1
     for r in rows:
-        rep.check(r["StartFactory"] == expect, "DR-1",
+        rep.check(r["StartFactory"] == expect, "worlds",
                   "world %d: StartFactory must be %d (contiguous from 1)" % (r["Index"], expect))
         expect = r["EndFactory"] + 1
     if rows:
-        rep.check(rows[-1]["EndFactory"] == LAST_FACTORY, "DR-1",
+        rep.check(rows[-1]["EndFactory"] == LAST_FACTORY, "worlds",
                   "world: the last world must end at factory %d" % LAST_FACTORY)
 
 
 def rule_map(t, rep):
     rows = t["map"]
-    rep.check([r["Index"] for r in rows] == list(range(1, LAST_FACTORY + 1)), "DR-2",
+    rep.check([r["Index"] for r in rows] == list(range(1, LAST_FACTORY + 1)), "floors",
               "map: needs one row per factory 1..%d in order" % LAST_FACTORY)
     by_index = {r["Index"]: r for r in rows}
     rep.check(by_index.get(1, {}).get("MapName") == "Factory_1_1", "map",
@@ -844,7 +844,7 @@ def rule_map(t, rep):
 
 def rule_floor(t, rep):
     rows = t["floor"]
-    rep.check([r["FloorID"] for r in rows] == list(range(1, FLOOR_COUNT + 1)), "DR-2",
+    rep.check([r["FloorID"] for r in rows] == list(range(1, FLOOR_COUNT + 1)), "floors",
               "floor: FloorID must run 1..%d densely in order" % FLOOR_COUNT)
     maps = {r["Index"]: r for r in t["map"]}
     starts = {r["StartFactory"] for r in t["world"]}
@@ -853,14 +853,14 @@ def rule_floor(t, rep):
         f = r["FloorID"]
         k = (f - 1) // 10 + 1
         p = (f - 1) % 10 + 1
-        rep.check(r["Factory"] == k, "DR-2", "floor %d: Factory must be %d" % (f, k))
-        rep.check(r["GrindRate"] == p, "DR-2", "floor %d: GrindRate must be the position %d"
+        rep.check(r["Factory"] == k, "floors", "floor %d: Factory must be %d" % (f, k))
+        rep.check(r["GrindRate"] == p, "floors", "floor %d: GrindRate must be the position %d"
                   % (f, p))
         wait = r["UnlockTime"]
         rep.check(0 <= wait <= MAX_WAIT_MIN, "floor",
                   "floor %d: UnlockTime %d must lie in 0..%d" % (f, wait, MAX_WAIT_MIN))
         if f <= 5:
-            rep.check(wait == 0, "DR-2", "floor %d: floors 1-5 must not wait" % f)
+            rep.check(wait == 0, "floors", "floor %d: floors 1-5 must not wait" % f)
         if p == 1 and k in starts:
             rep.check(wait == 0, "floor",
                       "floor %d: ground floor of a world's start factory must not wait" % f)
@@ -898,7 +898,7 @@ def rule_units(t, rep):
     # k divisions by 1000 show row k-1; DBL_MAX needs floor(log1000(DBL_MAX)) divisions,
     # and the highest row is never shown.
     need = int(math.log(sys.float_info.max, 1000)) + 1
-    rep.check(len(rows) >= need, "DR-3",
+    rep.check(len(rows) >= need, "money-finite",
               "units: %d rows do not reach DBL_MAX with a spare row (need %d)"
               % (len(rows), need))
     parts = [r["Part"] for r in rows]
@@ -914,7 +914,7 @@ def rule_ceo(t, rep):
     rep.check(len(rows) <= FARM_BUILDINGS, "ceo",
               "ceo: %d rows, but the farm has %d buildings" % (len(rows), FARM_BUILDINGS))
     for i, r in enumerate(rows):
-        rep.check(r["BuildingID"] == i, "DR-5",
+        rep.check(r["BuildingID"] == i, "ceo-totals",
                   "ceo %d: BuildingID must be %d (0, 1, 2, ... in table order)" % (r["Index"], i))
         rep.check(r["Cost"] >= 2, "ceo", "ceo %d: Cost must be >= 2" % r["Index"])
         rep.check(r["Icon"] == "iconBuiliding%d" % r["Index"], "ceo",
@@ -949,7 +949,7 @@ def rule_ceoskill(t, rep):
                                                                       r["CEOSkillType"]))
     totals = ceo_skill_totals(t)
     for kind, total in totals.items():
-        rep.check(total > -1, "DR-5", "ceoskill: %s total at level %d is %.2f (must be > -1)"
+        rep.check(total > -1, "ceo-totals", "ceoskill: %s total at level %d is %.2f (must be > -1)"
                   % (kind, CEO_MAX_LEVEL, total))
         if kind in cuts:
             rep.check(total >= -0.5, "ceoskill",
@@ -970,13 +970,13 @@ def rule_shop(t, rep):
     boosts = {r["Index"] for r in t["boost"]}
     for r in t["shop"]:
         i = r["ItemId"]
-        rep.check(r["UnLockType"] == "Diamond", "DR-7",
+        rep.check(r["UnLockType"] == "Diamond", "shop-rows",
                   "shop %d: only Diamond rows work (not %s)" % (i, r["UnLockType"]))
         rep.check(r["Param"] > 0, "shop", "shop %d: Param (price) must be > 0" % i)
         if r["ItemType"] == "TimeWarp":
             rep.check(r["Value"] > 0, "shop", "shop %d: a time warp needs Value > 0" % i)
         else:
-            rep.check(r["Value"] in boosts, "DR-7",
+            rep.check(r["Value"] in boosts, "shop-rows",
                       "shop %d: Value %d is no boost Index" % (i, r["Value"]))
         rep.check(0 < len(r["Desc"]) <= 12 and r["Desc"].isascii(), "shop",
                   "shop %d: Desc is shown raw; keep it short and language-neutral" % i)
@@ -1006,10 +1006,10 @@ def rule_mission(t, rep):
 
 def rule_spin(t, rep):
     rows = t["spin"]
-    rep.check(1 <= len(rows) <= SPIN_SECTORS, "DR-10",
+    rep.check(1 <= len(rows) <= SPIN_SECTORS, "spin-wheel",
               "spin: needs 1..%d rows, has %d" % (SPIN_SECTORS, len(rows)))
     for r in rows:
-        rep.check(r["Probability"] > 0, "DR-10", "spin %d: Probability must be > 0" % r["Index"])
+        rep.check(r["Probability"] > 0, "spin-wheel", "spin %d: Probability must be > 0" % r["Index"])
         rep.check(r["RewardType"] != "Item", "spin", "spin %d: Item prizes pay nothing"
                   % r["Index"])
         rep.check(r["Value"] > 0, "spin", "spin %d: Value must be > 0" % r["Index"])
@@ -1023,11 +1023,11 @@ def rule_upgrade(t, rep):
         rep.check(i != 0, "upgrade", "upgrade: Index 0 never gets its texts")
         rep.check(r["Max"] >= 1, "upgrade", "upgrade %d: Max must be >= 1" % i)
         if r["UpgradeType"] == "Common":
-            rep.check(r["WorldID"] in worlds, "DR-4",
+            rep.check(r["WorldID"] in worlds, "research-sums",
                       "upgrade %d: a common line needs a world Index, not %d" % (i, r["WorldID"]))
         else:
             rep.check(r["WorldID"] == 0, "upgrade", "upgrade %d: an epic line needs WorldID 0" % i)
-        rep.check(r["ProfitType"] not in ("Efficiency", "ConveyorSpeed"), "DR-4",
+        rep.check(r["ProfitType"] not in ("Efficiency", "ConveyorSpeed"), "research-sums",
                   "upgrade %d: %s changes no income" % (i, r["ProfitType"]))
         rep.check(r["BaseCost"] > 0 and r["GrindRate"] > 0 and r["Profit"] > 0, "upgrade",
                   "upgrade %d: BaseCost, GrindRate and Profit must be > 0" % i)
@@ -1035,10 +1035,10 @@ def rule_upgrade(t, rep):
                   "upgrade %d: Desc needs exactly the placeholder {0}" % i)
         if r["ProfitType"] in sums:
             sums[r["ProfitType"]] += r["Profit"] * r["Max"]
-    rep.check(sums["ResearchCost"] < 1, "DR-4",
+    rep.check(sums["ResearchCost"] < 1, "research-sums",
               "upgrade: sum of ResearchCost Profit x Max is %.3f (must be < 1)"
               % sums["ResearchCost"])
-    rep.check(sums["GoldProduct"] < 3.6, "DR-4",
+    rep.check(sums["GoldProduct"] < 3.6, "research-sums",
               "upgrade: sum of GoldProduct Profit x Max is %.3f (must be < 3.6)"
               % sums["GoldProduct"])
 
@@ -1059,7 +1059,7 @@ def rule_achievement(t, rep):
         target = int(f32(f32(r["Condition"]) * f32(r["Difficulty"])))
         rep.check(target >= 1, "achievement", "achievement %d: target %d must be >= 1"
                   % (i, target))
-        rep.check(r["Profit"] >= 1, "DR-6", "achievement %d: Profit %.2f must be >= 1"
+        rep.check(r["Profit"] >= 1, "achievement-profit", "achievement %d: Profit %.2f must be >= 1"
                   % (i, r["Profit"]))
         rep.check(placeholders(r["Desc"]) == {"0"}, "achievement",
                   "achievement %d: Desc needs exactly the placeholder {0}" % i)
@@ -1067,9 +1067,9 @@ def rule_achievement(t, rep):
 
 def rule_tips(t, rep):
     kinds = [r["TipGiftType"] for r in t["tipgift"]]
-    rep.check(kinds.count("Cash") == 1, "DR-8", "tipgift: needs exactly one Cash row")
-    rep.check(kinds.count("Antique") == 1, "DR-8", "tipgift: needs exactly one Antique row")
-    rep.check("None" not in kinds, "DR-8", "tipgift: a None row stops gifts and antiques")
+    rep.check(kinds.count("Cash") == 1, "tip-gifts", "tipgift: needs exactly one Cash row")
+    rep.check(kinds.count("Antique") == 1, "tip-gifts", "tipgift: needs exactly one Antique row")
+    rep.check("None" not in kinds, "tip-gifts", "tipgift: a None row stops gifts and antiques")
     guides = t["tipguide"]
     rep.check(len(guides) >= 2, "tipguide", "tipguide: needs at least 2 rows")
     for r in guides:
@@ -1123,26 +1123,26 @@ def rule_soldier(t, rep):
     names = ["Soldier%d" % r["SoldierID"] for r in rows]
     for a in names:
         for b in names:
-            rep.check(a == b or a not in b, "DR-11", "soldier: model name %s lies inside %s"
+            rep.check(a == b or a not in b, "guardians", "soldier: model name %s lies inside %s"
                       % (a, b))
     for r in rows:
         i = r["SoldierID"]
-        rep.check(1 <= r["StarLevel"] <= 5, "DR-11", "soldier %d: StarLevel must be 1..5" % i)
-        rep.check(r["TotalValue"] > r["Control"] >= 1, "DR-11",
+        rep.check(1 <= r["StarLevel"] <= 5, "guardians", "soldier %d: StarLevel must be 1..5" % i)
+        rep.check(r["TotalValue"] > r["Control"] >= 1, "guardians",
                   "soldier %d: needs TotalValue > Control >= 1" % i)
-        rep.check(r["Weight"] >= 1, "DR-11", "soldier %d: Weight must be >= 1" % i)
+        rep.check(r["Weight"] >= 1, "guardians", "soldier %d: Weight must be >= 1" % i)
         rep.check(r["MaxLevel"] == GUARDIAN_MAX_LEVEL, "soldier",
                   "soldier %d: MaxLevel is unread, write %d" % (i, GUARDIAN_MAX_LEVEL))
         dec = soldier_skill(r, "DECREASE_DAMAGE", GUARDIAN_LEVEL_BOUND)
-        rep.check(dec < 1, "DR-11", "soldier %d: DECREASE_DAMAGE reaches %.3f at level %d"
+        rep.check(dec < 1, "guardians", "soldier %d: DECREASE_DAMAGE reaches %.3f at level %d"
                   % (i, dec, GUARDIAN_LEVEL_BOUND))
 
 
 def rule_giftcard(t, rep):
     rows = t["giftcard"]
-    rep.check(len(rows) >= 2, "DR-9", "giftcard: needs at least 2 rows")
+    rep.check(len(rows) >= 2, "gift-cards", "giftcard: needs at least 2 rows")
     for kind in ("Gold", "Diamond"):
-        rep.check(any(r["GiftCardType"] == kind and r["Prob"] > 0 for r in rows), "DR-9",
+        rep.check(any(r["GiftCardType"] == kind and r["Prob"] > 0 for r in rows), "gift-cards",
                   "giftcard: needs a %s row with Prob > 0" % kind)
     for r in rows:
         rep.check(r["Prob"] >= 0, "giftcard", "giftcard %d: Prob must be >= 0"
@@ -1284,9 +1284,9 @@ def rule_numbers(t, rep):
                   + [r["Value"] for r in t["shop"] if r["ItemType"] == "TimeWarp"]
                   + [r["Value"] for r in t["spin"] if r["RewardType"] == "Coin"])
     worst = base * BOOST_SUM_BOUND * SPEED_BOOST * seconds
-    rep.check(math.isfinite(worst) and worst < MONEY_LIMIT_DR3, "DR-3",
+    rep.check(math.isfinite(worst) and worst < MONEY_LIMIT_PAYOUT, "money-finite",
               "numbers: income x %d x %d x %d s = %.3g is not below %.0e"
-              % (BOOST_SUM_BOUND, SPEED_BOOST, seconds, worst, MONEY_LIMIT_DR3))
+              % (BOOST_SUM_BOUND, SPEED_BOOST, seconds, worst, MONEY_LIMIT_PAYOUT))
     rep.notes.append("numbers: top income %.2e/s (table boosts), top price %.2e, worst payout "
                      "%.2e" % (boosted, cost, worst))
 
