@@ -24,6 +24,8 @@ public:
     int screenHeight = 1920;
     int apiLevel = 30;  // the simulated Android API level (a setting)
     std::string platform = "Android";
+    // The system's own description of itself, which may carry the API level as "API-<n>"; empty on the desktop.
+    std::string osDescription;
 
     // Haptics: the light-impact preset, counted.
     void vibrateLight() { ++vibrations_; }

@@ -1,5 +1,11 @@
 #include "game/core/GameContext.h"
 
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
 namespace game {
 
 namespace {
@@ -9,15 +15,28 @@ GameContext* g_context = nullptr;
 GameContext::GameContext() : previous_(g_context) { g_context = this; }
 
 GameContext::~GameContext() {
-    // Destroyed in reverse order of creation: later singletons may hold on to earlier ones.
+    // Destroyed in reverse order of creation: later singletons may hold on to earlier ones. Each is taken out of
+    // the map before its destructor runs, so a destructor that reaches another singleton finds the map whole and
+    // finds only singletons that are still alive.
+    tearingDown_ = true;
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-        for (auto s = singletons_.begin(); s != singletons_.end(); ++s)
-            if (s->second.get() == *it) {
-                singletons_.erase(s);
-                break;
-            }
+        auto s = singletons_.begin();
+        while (s != singletons_.end() && s->second.get() != *it) ++s;
+        if (s == singletons_.end()) continue;
+        std::unique_ptr<ISingleton> doomed = std::move(s->second);
+        singletons_.erase(s);
+        doomed.reset();
     }
     g_context = previous_;
+}
+
+void GameContext::refuseDuringTeardown(const char* typeName) {
+    // Building a singleton now would outlive the context or run against half-destroyed ones; stop loudly instead.
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(typeName, nullptr, nullptr, &status), std::free);
+    std::fprintf(stderr, "strata: the singleton %s was asked for while the game context shuts down\n",
+                 status == 0 && readable ? readable.get() : typeName);
+    std::abort();
 }
 
 GameContext& GameContext::current() { return *g_context; }

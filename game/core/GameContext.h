@@ -17,7 +17,9 @@ public:
 };
 
 // Holds the game's singletons for one run. Created at start and destroyed at quit (and by a restart), so a test
-// builds a fresh game per case and nothing survives but the data dir.
+// builds a fresh game per case and nothing survives but the data dir. Teardown runs in reverse order of creation;
+// a destructor may reach a singleton created before its own, never one created after it (that one is gone) nor a
+// new one: asking for a singleton that no longer exists during teardown stops the program with its name.
 class GameContext {
 public:
     GameContext();
@@ -33,6 +35,7 @@ public:
         auto key = std::type_index(typeid(T));
         auto it = singletons_.find(key);
         if (it != singletons_.end()) return static_cast<T&>(*it->second);
+        if (tearingDown_) refuseDuringTeardown(typeid(T).name());
         // The constructor may reach other singletons; insert after it returns.
         auto obj = std::make_unique<T>();
         T& ref = *obj;
@@ -49,10 +52,13 @@ public:
     void setSceneSingleton(std::type_index type, engine::Component* c) { sceneSingletons_[type] = c; }
 
 private:
+    [[noreturn]] static void refuseDuringTeardown(const char* typeName);
+
     std::unordered_map<std::type_index, std::unique_ptr<ISingleton>> singletons_;
     std::unordered_map<std::type_index, engine::Ref<engine::Component>> sceneSingletons_;
     std::vector<ISingleton*> order_;
     GameContext* previous_ = nullptr;
+    bool tearingDown_ = false;  // a singleton asked for from now on is never built again
 };
 
 }  // namespace game

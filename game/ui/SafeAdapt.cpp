@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
@@ -23,6 +24,14 @@ int deviceSetting() {
     if (auto* eng = engine::Engine::currentOrNull()) return eng->device().apiLevel;
     return 30;
 }
+std::string osDescription() {
+    if (auto* eng = engine::Engine::currentOrNull()) return eng->device().osDescription;
+    return {};
+}
+// A description without an API level is reported once a run, however many panels adapt.
+struct SafeAdaptWarnings : Singleton<SafeAdaptWarnings> {
+    bool noApiLevel = false;
+};
 }  // namespace
 
 void SafeAdapt::fields(engine::FieldVisitor& v) {
@@ -33,11 +42,6 @@ void SafeAdapt::fields(engine::FieldVisitor& v) {
     v.field("isOnlyScale", isOnlyScale);
     v.field("isIpadMove", isIpadMove);
     v.enumField("AdaptDevice", AdaptDevice, deviceFromName);
-}
-
-std::string& SafeAdapt::OsDescription() {
-    static std::string description;
-    return description;
 }
 
 SafeAdapt::Device SafeAdapt::DeviceOf(float width, float height) {
@@ -63,13 +67,13 @@ int SafeAdapt::ParseSdkVersion(std::string_view description, int fallback, bool*
 
 int SafeAdapt::AndroidSDKVersion() {
     if (_sdkVersion == -1) {
-        const std::string& description = OsDescription();
+        const std::string description = osDescription();
         const int fallback = deviceSetting();
         bool ok = false;
         _sdkVersion = ParseSdkVersion(description, fallback, &ok);
-        static bool logged = false;
-        if (!ok && !description.empty() && !logged) {
-            logged = true;
+        bool* warned = GameContext::currentOrNull() ? &SafeAdaptWarnings::Instance().noApiLevel : nullptr;
+        if (!ok && !description.empty() && !(warned && *warned)) {
+            if (warned) *warned = true;
             engine::logWarning("error SafeAdapt.AndroidSDKVersion: no API level in \"" + description + "\", using " +
                                std::to_string(fallback));
         }

@@ -32,8 +32,8 @@ public:
     void fields(engine::FieldVisitor& v) override;
     void onCreate() override;
 
-    // The API level: the "API-<digits>" of the system description when it has one, otherwise the platform's
-    // device setting. Read once and cached; never fails.
+    // The API level: the "API-<digits>" of the device's system description when it has one, otherwise the
+    // platform's device setting. Read once and cached; never fails.
     int AndroidSDKVersion();
 
     // The device class of a screen: ratio >= 0.625 Ipad, <= 0.5 PhoneX, else Phone (a degenerate height is
@@ -42,9 +42,6 @@ public:
     // The number after the first "API-" of `description`, or `fallback` when there is none (or it does not fit
     // an int).
     static int ParseSdkVersion(std::string_view description, int fallback, bool* ok = nullptr);
-
-    // The system description the API level is read from; empty on the desktop (the device setting counts).
-    static std::string& OsDescription();
 
 private:
     void Adapt();

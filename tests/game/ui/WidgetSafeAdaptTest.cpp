@@ -15,14 +15,6 @@ using Device = game::SafeAdaptDevice;
 
 class WidgetSafeAdapt : public testing_support::GameFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        SafeAdapt::OsDescription().clear();
-    }
-    void TearDown() override {
-        SafeAdapt::OsDescription().clear();
-        GameFixture::TearDown();
-    }
     void screen(int w, int h, int api) {
         eng->device().screenWidth = w;
         eng->device().screenHeight = h;
@@ -72,15 +64,29 @@ TEST_F(WidgetSafeAdapt, ApiLevelParseNeverThrows) {
 
 TEST_F(WidgetSafeAdapt, ApiLevelComesFromTheDescriptionElseTheDeviceAndIsCached) {
     screen(1080, 1920, 30);
-    SafeAdapt::OsDescription() = "Linux 6.1-amd64";
+    eng->device().osDescription = "Linux 6.1-amd64";
     auto* a = panel([](SafeAdapt&) {})->get<SafeAdapt>();
     EXPECT_EQ(a->AndroidSDKVersion(), 30);
     eng->device().apiLevel = 26;
     EXPECT_EQ(a->AndroidSDKVersion(), 30);  // read once
 
-    SafeAdapt::OsDescription() = "Android OS 9 / API-28 (PKQ1)";
+    eng->device().osDescription = "Android OS 9 / API-28 (PKQ1)";
     auto* b = panel([](SafeAdapt&) {})->get<SafeAdapt>();
     EXPECT_EQ(b->AndroidSDKVersion(), 28);
+}
+
+TEST_F(WidgetSafeAdapt, ADescriptionWithoutAnApiLevelIsReportedOncePerRun) {
+    screen(1080, 1920, 30);
+    eng->device().osDescription = "Linux 6.1-amd64";
+    logs.clear();
+    for (int i = 0; i < 3; ++i) panel([](SafeAdapt&) {})->get<SafeAdapt>()->AndroidSDKVersion();
+    EXPECT_EQ(logs.count("no API level in"), 1);
+
+    // A new run (a restart builds a new game context) reports it again.
+    ctx.reset();
+    ctx = std::make_unique<game::GameContext>();
+    panel([](SafeAdapt&) {})->get<SafeAdapt>()->AndroidSDKVersion();
+    EXPECT_EQ(logs.count("no API level in"), 2);
 }
 
 TEST_F(WidgetSafeAdapt, PhoneXAdapterShiftsOnlyTallScreensOfOldSystems) {
