@@ -50,12 +50,12 @@ void Engine::addRunner(RoutineRunner* runner) { runners_.push_back(Ref<RoutineRu
 void Engine::frame(double rawDelta) {
     if (quit_) return;
     if (!background_) {
-        input_.beginFrame();  // phase 1: freeze the queued pointer events
+        input_.beginFrame();  // input: freeze the queued pointer events
         clock_.step(rawDelta);
         Log::instance().setFrame(clock_.frame());
         scene_->runFirstFrame();
-        physics_->step(clock_.delta());  // phase 5
-        ui_->dispatch();  // phase 6: interface pointer events, then collider clicks
+        physics_->step(clock_.delta());  // physics
+        ui_->dispatch();  // input dispatch: interface pointer events, then collider clicks
         physics_->dispatchClicks(*scene_, input_, ui_->isPointerOverUI());
         scene_->runFrame(clock_.delta());
         size_t count = runners_.size();
@@ -64,10 +64,10 @@ void Engine::frame(double rawDelta) {
             if (r && r->activeAndEnabled()) Scene::guarded("routines", [r] { r->pump(); });
         }
         tweens_.advance(clock_.delta(), clock_.unscaledDelta());
-        animation_->advance(clock_.delta());  // phase 10
+        animation_->advance(clock_.delta());  // animators and emitters
         scene_->runLateFrame(clock_.delta());
-        sceneRenderer_->updateVisibility();  // phase 12
-        ui_->layout();  // phase 13: grids and scroll clamps
+        sceneRenderer_->updateVisibility();  // visibility
+        ui_->layout();  // layout: grids and scroll clamps
     }
     scene_->endOfFrame();
     runners_.erase(std::remove_if(runners_.begin(), runners_.end(), [](const Ref<RoutineRunner>& r) { return !r.get(); }),

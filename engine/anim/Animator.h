@@ -108,7 +108,7 @@ public:
     const AnimController* controllerAsset() const { return asset_.get(); }
     void setController(std::shared_ptr<const AnimController> c);
 
-    // Phase 10 (the engine's animator system calls it).
+    // The frame's animator phase (the engine's animator system calls it).
     void advance(float dt);
 
 private:
@@ -149,7 +149,7 @@ private:
     std::vector<std::string> warned_;
 };
 
-// Steps every registered animator and particle emitter in phase 10.
+// Steps every registered animator and particle emitter in the frame's animator phase.
 // Items added during a pass first run in the next pass; items removed during a pass are skipped.
 class AnimationSystem {
 public:

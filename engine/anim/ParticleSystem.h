@@ -73,7 +73,7 @@ public:
     // Replaces the emitter's own generator (tests; creation seeds it from the engine's).
     void seed(uint64_t s) { random_.seed(s); }
 
-    // Phase 10.
+    // The frame's animator phase.
     void simulate(float dt);
 
 private:

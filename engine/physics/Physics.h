@@ -148,7 +148,7 @@ public:
     float fixedStep = 0.02f;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
-    // Phase 5: moved colliders synced, the due fixed steps run, dynamic bodies written back.
+    // The frame's physics phase: moved colliders synced, the due fixed steps run, dynamic bodies written back.
     void step(float scaledDelta);
     // Exactly one fixed step (tests).
     void stepOnce();
@@ -169,7 +169,7 @@ public:
     std::vector<RayHit> sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                       float maxDistance, uint32_t mask, bool hitTriggers = false);
 
-    // Phase 6: collider clicks. A press records the nearest non-trigger collider under the pointer through the
+    // The frame's input dispatch, after the interface's: collider clicks. A press records the nearest non-trigger collider under the pointer through the
     // enabled, active cameras (highest depth first) that draw its layer; a release over the same collider calls
     // onColliderClick on that collider's object's components. `overUI` (the interface took the press) skips it.
     void dispatchClicks(Scene& scene, const input::Input& input, bool overUI);

@@ -101,7 +101,7 @@ public:
     // Logs a warning the first time this text comes up in this engine's run.
     void warnOnce(const std::string& text);
 
-    // Phase 12: every enabled renderer on an active object is tested against every enabled, active camera that
+    // The frame's visibility phase: every enabled renderer on an active object is tested against every enabled, active camera that
     // draws its layer; a change of the answer calls onVisibilityChange on the renderer's object's components.
     // A renderer starts invisible.
     void updateVisibility();

@@ -56,9 +56,9 @@ public:
     EventSystem(Scene& scene, input::Input& input);
     ~EventSystem();
 
-    // Frame phase 6: routes this frame's pointer state.
+    // The frame's input dispatch: routes this frame's pointer state.
     void dispatch();
-    // Frame phase 13: grid layouts (parents before children), then scroll clamps.
+    // The frame's layout phase: grid layouts (parents before children), then scroll clamps.
     void layout();
     // Lays out the subtree at once, for code that needs positions before the layout phase.
     static void forceLayout(SceneObject* root);
