@@ -194,7 +194,8 @@ bool parseWords(std::string_view line, const std::vector<Word>& words, ScriptCom
         out.count = 10;
         if (argc == 5) {
             auto n = wholeNumber(arg(4), 1, ScriptParser::kMaxDragFrames);
-            if (!n) return fail(error, "expected a frame count from 1 to " + std::to_string(ScriptParser::kMaxDragFrames));
+            if (!n)
+                return fail(error, "expected a frame count from 1 to " + std::to_string(ScriptParser::kMaxDragFrames));
             out.count = *n;
         }
         return true;

@@ -249,7 +249,8 @@ bool ScriptRunner::step(const ScriptCommand& c, std::string& error) {
     case Kind::Clock: {
         const int64_t before = clockOffsetMs_;
         clockOffsetMs_ = addClamped(clockOffsetMs_, c.seconds);
-        if (auto* clock = dynamic_cast<engine::OffsetWallClock*>(&eng.wallClock())) clock->shift(clockOffsetMs_ - before);
+        if (auto* clock = dynamic_cast<engine::OffsetWallClock*>(&eng.wallClock()))
+            clock->shift(clockOffsetMs_ - before);
         return true;
     }
     case Kind::Focus:
@@ -320,7 +321,8 @@ bool ScriptRunner::step(const ScriptCommand& c, std::string& error) {
         // A path that finds nothing fails both ways: a misspelt path must not pass as "inactive".
         const engine::SceneObject* target = findByPath(eng.scene(), c.text);
         if (!target) return error = "no object at " + c.text, false;
-        if (c.kind == Kind::ExpectActive && !target->treeActive()) return error = "found it, but " + inactiveReason(target), false;
+        if (c.kind == Kind::ExpectActive && !target->treeActive())
+            return error = "found it, but " + inactiveReason(target), false;
         if (c.kind == Kind::ExpectInactive && target->treeActive()) return error = "found it active", false;
         return true;
     }

@@ -123,7 +123,8 @@ TEST_F(DataDirTest, AForeignEntryRefusesFreshAndNothingIsDeleted) {
          "link"},
         {"a symlink to a folder outside", [this](const fs::path& d) { fs::create_directory_symlink(root, d / "up"); },
          "up"},
-        {"a folder under a file name of the game", [](const fs::path& d) { fs::create_directories(d / "prefs.db-shm"); },
+        {"a folder under a file name of the game",
+         [](const fs::path& d) { fs::create_directories(d / "prefs.db-shm"); },
          "prefs.db-shm"},
         {"a name close to the game's", [](const fs::path& d) { write(d / "prefs.db.corrupt-backup", "mine"); },
          "prefs.db.corrupt-backup"},
@@ -177,7 +178,8 @@ TEST_F(DataDirTest, APathTheGameMustNotWriteIsRefusedBeforeAnythingIsWritten) {
     const Case cases[] = {
         {"a regular file", "--data-dir " + quoted(file.string()), "is not a folder"},
         {"a regular file, fresh", "--fresh --data-dir " + quoted(file.string()), "is not a folder"},
-        {"inside the assets", "--assets " + quoted(assets.string()) + " --data-dir " + quoted((assets / "save").string()),
+        {"inside the assets",
+         "--assets " + quoted(assets.string()) + " --data-dir " + quoted((assets / "save").string()),
          "lies inside the assets folder"},
         {"the assets folder itself, fresh", "--fresh --assets " + quoted(assets.string()) + " --data-dir " +
                                                 quoted((root / "." / "assets").string()),
@@ -237,11 +239,25 @@ TEST_F(DataDirTest, FreshRemovesAGameSubFolderOnlyWhenAllItHoldsIsTheGames) {
 }
 
 TEST_F(DataDirTest, AStoreThatCannotBeOpenedSaysWhyInsteadOfInUse) {
-    fs::create_directories(data / "prefs.db-wal");  // a folder where the store's log must go
-    const auto run = runProgram("--headless --frames 1 --data-dir " + quoted(data.string()));
-    EXPECT_EQ(run.code, 2);
-    EXPECT_NE(run.errors.find("cannot open the store in " + data.string()), std::string::npos) << run.errors;
-    EXPECT_EQ(run.errors.find("in use"), std::string::npos) << run.errors;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a folder where the store's log goes", [](const fs::path& d) { fs::create_directories(d / "prefs.db-wal"); }},
+        {"a pipe where the store goes",
+         [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "prefs.db").c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        c.make(data);
+        const auto run = runProgram("--headless --frames 1 --data-dir " + quoted(data.string()));
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.errors.find("cannot open the store in " + data.string() + ": "), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("in use"), std::string::npos) << run.errors;
+    }
 }
 
 }  // namespace

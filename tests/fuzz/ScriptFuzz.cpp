@@ -80,8 +80,9 @@ void fuzz::ScenarioScript(std::string_view data) {
     };
     size_t problem = 0;
     while (next < script.lines.size() || problem < script.problems.size()) {
-        const bool takeLine = problem >= script.problems.size() ||
-                              (next < script.lines.size() && script.lines[next].number < script.problems[problem].number);
+        const bool takeLine =
+            problem >= script.problems.size() ||
+            (next < script.lines.size() && script.lines[next].number < script.problems[problem].number);
         if (takeLine) {
             const auto& l = script.lines[next++];
             inOrder(l.number);
