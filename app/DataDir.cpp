@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "game/core/GameApp.h"
@@ -110,10 +111,17 @@ std::string DataDir::Fresh(const std::string& dir, const Layout& layout) {
     if (!fs::is_directory(st)) return "the data dir " + dir + " is not a folder";
 
     // The same lock the store takes, checked before anything goes, and held until the removal is done.
+    // Only a file or a pipe can carry a run's lock; opening anything else (a device) could have effects.
     const std::string lockPath = game::GameApp::PrefsPath(dir) + ".lock";
-    int lockFd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (lockFd < 0 && errno != ENOENT)
-        return "cannot check the lock " + lockPath + ": " + std::strerror(errno) + " (nothing was deleted)";
+    struct stat lockStat {};
+    int lockFd = -1;
+    if (::stat(lockPath.c_str(), &lockStat) == 0 && (S_ISREG(lockStat.st_mode) || S_ISFIFO(lockStat.st_mode))) {
+        lockFd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (lockFd < 0) {
+            const int err = errno;
+            return "cannot check the lock " + lockPath + ": " + std::strerror(err) + " (nothing was deleted)";
+        }
+    }
     struct CloseLock {
         int fd;
         ~CloseLock() {
@@ -121,8 +129,9 @@ std::string DataDir::Fresh(const std::string& dir, const Layout& layout) {
         }
     } closeLock{lockFd};
     if (lockFd >= 0 && ::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) return "the data dir " + dir + " is in use by another run (nothing was deleted)";
-        return "cannot check the lock " + lockPath + ": " + std::strerror(errno) + " (nothing was deleted)";
+        const int err = errno;
+        if (err == EWOULDBLOCK) return "the data dir " + dir + " is in use by another run (nothing was deleted)";
+        return "cannot check the lock " + lockPath + ": " + std::strerror(err) + " (nothing was deleted)";
     }
 
     Removal removal;
@@ -154,8 +163,10 @@ std::string DataDir::Prepare(const std::string& dir, const std::string& assetsDi
         return "the data dir " + dir + " lies inside the assets folder " + assetsDir + ": the game never writes there";
 
     // Root passes permission bits, but not a read-only file system or an immutable folder.
-    if (exists && ::access(dir.c_str(), W_OK | X_OK) != 0)
-        return "cannot write in the data dir " + dir + ": " + std::strerror(errno);
+    if (exists && ::access(dir.c_str(), W_OK | X_OK) != 0) {
+        const int err = errno;
+        return "cannot write in the data dir " + dir + ": " + std::strerror(err);
+    }
 
     if (fresh)
         if (std::string error = Fresh(dir, layout); !error.empty()) return error;
