@@ -1,19 +1,27 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
 #include "engine/core/Scene.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/SqlitePrefsBackend.h"
 #include "engine/text/Text.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/time/WallClock.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "game/core/PlayerActions.h"
 
 namespace {
+
+using Kind = ScriptCommand::Kind;
 
 std::vector<std::string> splitWords(const std::string& s) {
     std::istringstream in(s);
@@ -21,14 +29,6 @@ std::vector<std::string> splitWords(const std::string& s) {
     std::string w;
     while (in >> w) out.push_back(w);
     return out;
-}
-
-// "command the rest" → {"command", "the rest"}, both trimmed.
-std::pair<std::string, std::string> splitCommand(std::string_view text) {
-    text = engine::text::trim(text);
-    const size_t space = text.find_first_of(" \t");
-    if (space == std::string_view::npos) return {std::string(text), std::string()};
-    return {std::string(text.substr(0, space)), std::string(engine::text::trim(text.substr(space + 1)))};
 }
 
 bool compareNumbers(double a, const std::string& op, double b) {
@@ -51,20 +51,6 @@ engine::SceneObject* findNamed(engine::SceneObject* o, std::string_view name) {
     return nullptr;
 }
 
-// Splits "name[i]" into the name and the index (0 without a suffix); false for a malformed index.
-bool indexedSegment(std::string_view seg, std::string& name, int& index) {
-    index = 0;
-    name = std::string(seg);
-    if (seg.empty() || seg.back() != ']') return true;
-    size_t open = seg.rfind('[');
-    if (open == std::string_view::npos) return true;
-    auto n = engine::text::parseInt(seg.substr(open + 1, seg.size() - open - 2));
-    if (!n || *n < 0) return false;
-    name = std::string(seg.substr(0, open));
-    index = *n;
-    return true;
-}
-
 engine::SceneObject* walkPath(engine::SceneObject* from, std::string_view rest) {
     while (from && !rest.empty()) {
         size_t slash = rest.find('/');
@@ -72,7 +58,7 @@ engine::SceneObject* walkPath(engine::SceneObject* from, std::string_view rest) 
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
         std::string name;
         int index = 0;
-        if (!indexedSegment(seg, name, index)) return nullptr;
+        if (!ScriptParser::SplitSegment(seg, name, index)) return nullptr;
         engine::SceneObject* next = nullptr;
         for (size_t i = 0; i < from->childCount() && !next; ++i)
             if (from->child(i)->name() == name && index-- == 0) next = from->child(i);
@@ -92,10 +78,51 @@ engine::SceneObject* findByPath(engine::Scene& scene, const std::string& path) {
     return nullptr;
 }
 
+
+// The first object from `o` up to its root that is switched off itself: why `o` is not active in the hierarchy.
+const engine::SceneObject* firstInactive(const engine::SceneObject* o) {
+    const engine::SceneObject* found = nullptr;
+    for (; o; o = o->parent())
+        if (!o->selfActive()) found = o;
+    return found;
+}
+
+std::string inactiveReason(const engine::SceneObject* o) {
+    const engine::SceneObject* off = firstInactive(o);
+    if (!off || off == o) return "it is inactive";
+    return "it is inactive: " + off->name() + " above it is switched off";
+}
+
+// Offsets are kept far inside int64 however many clock moves a scenario repeats.
+int64_t addClamped(int64_t offsetMs, double seconds) {
+    constexpr double kLimitMs = 1e15;  // about 31,000 years
+    const double ms = std::clamp(static_cast<double>(offsetMs) + std::round(seconds * 1000.0), -kLimitMs, kLimitMs);
+    return static_cast<int64_t>(ms);
+}
+
 }  // namespace
 
-ScriptRunner::ScriptRunner(MakeApp make, double frameStep, std::string prefsPath)
-    : make_(std::move(make)), frameStep_(frameStep), prefsPath_(std::move(prefsPath)) {}
+ScriptRunner::ScriptRunner(MakeApp make, double frameStep, std::string prefsPath, const std::atomic<bool>* stop)
+    : make_(std::move(make)), frameStep_(frameStep), prefsPath_(std::move(prefsPath)), stop_(stop) {}
+
+bool ScriptRunner::frame() {
+    if (stopped_ || (stop_ && stop_->load())) {
+        stopped_ = true;
+        return false;
+    }
+    app_->frame(frameStep_);
+    return true;
+}
+
+bool ScriptRunner::startApp(std::string& error) {
+    app_ = make_(clockOffsetMs_);
+    if (app_->ok()) return true;
+    const auto& why = engine::SqlitePrefsBackend::lastOpenFailure();
+    if (why.inUse) error = "the data dir is in use by another run";
+    else error = "cannot open the store " + prefsPath_ + (why.reason.empty() ? "" : ": " + why.reason);
+    app_.reset();
+    return false;
+}
 
 bool ScriptRunner::loadProfile(const std::string& file, std::string& error) {
     if (prefsPath_.empty()) return error = "no data dir to write a profile into", false;
@@ -131,6 +158,11 @@ bool ScriptRunner::loadProfile(const std::string& file, std::string& error) {
     app_.reset();
     {
         auto prefs = engine::Prefs::openFile(prefsPath_);
+        if (!prefs) {
+            const auto& why = engine::SqlitePrefsBackend::lastOpenFailure();
+            error = why.inUse ? "the data dir is in use by another run" : "cannot open the store: " + why.reason;
+            return false;
+        }
         for (auto& [key, value] : values) {
             if (auto* i = std::get_if<int64_t>(&value)) prefs->setLong(key, *i);
             else if (auto* f = std::get_if<float>(&value)) prefs->setFloat(key, *f);
@@ -138,127 +170,122 @@ bool ScriptRunner::loadProfile(const std::string& file, std::string& error) {
         }
         prefs->flush();
     }
-    app_ = make_(clockOffsetMs_);
-    if (!app_->ok()) return error = "restart failed: the data dir is in use", false;
+    if (!startApp(error)) return error = "restart failed: " + error, false;
     return true;
 }
 
-int ScriptRunner::run(const std::string& path) {
-    std::ifstream in(path);
+int ScriptRunner::load(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        std::fprintf(stderr, "script: %s is a folder, not a script file\n", path.c_str());
+        return 2;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
+        const int err = errno;
+        std::fprintf(stderr, "script: cannot read %s: %s\n", path.c_str(), std::strerror(err));
+        return 2;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
         std::fprintf(stderr, "script: cannot read %s\n", path.c_str());
         return 2;
     }
+    path_ = path;
     const size_t slash = path.rfind('/');
     scriptDir_ = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    app_ = make_(clockOffsetMs_);
-    if (!app_->ok()) {
-        std::fprintf(stderr, "script: the data dir is in use by another run\n");
+    ScriptParser::Script script = ScriptParser::Parse(text.str());
+    // Every malformed line is named at once, before any game starts.
+    for (const auto& p : script.problems)
+        std::fprintf(stderr, "%s:%d: %s: %s\n", path.c_str(), p.number, p.text.c_str(), p.error.c_str());
+    if (!script.problems.empty()) return 1;
+    lines_ = std::move(script.lines);
+    return 0;
+}
+
+int ScriptRunner::run() {
+    std::string error;
+    if (!startApp(error)) {
+        std::fprintf(stderr, "script: %s\n", error.c_str());
         return 2;
     }
     int failures = 0;
-    std::string line;
-    int number = 0;
-    while (!quit_ && std::getline(in, line)) {
-        ++number;
-        std::string_view trimmed = engine::text::trim(line);
-        if (trimmed.empty() || trimmed.front() == '#') continue;
-        std::string text(trimmed);
-        auto [command, rest] = splitCommand(text);
-        std::string error;
-        if (!step(command, splitWords(rest), rest, error)) {
-            std::fprintf(stderr, "%s:%d: %s: %s\n", path.c_str(), number, text.c_str(), error.c_str());
+    for (const ScriptParser::Line& line : lines_) {
+        if (quit_) break;
+        if (stop_ && stop_->load()) stopped_ = true;
+        if (stopped_) break;
+        error.clear();
+        if (!step(line.command, error)) {
+            std::fprintf(stderr, "%s:%d: %s: %s\n", path_.c_str(), line.number, line.text.c_str(), error.c_str());
             ++failures;
         }
+        if (stopped_) {
+            engine::logInfo("[app] script stopped by a signal at line " + std::to_string(line.number));
+            break;
+        }
+        // A failed restart leaves no game to run the rest on.
+        if (!app_) return 2;
     }
     app_.reset();  // the quit sequence when the script did not quit
     return failures == 0 ? 0 : 1;
 }
 
-bool ScriptRunner::step(const std::string& command, const std::vector<std::string>& args, const std::string& rest,
-                        std::string& error) {
+bool ScriptRunner::step(const ScriptCommand& c, std::string& error) {
     auto& eng = app_->engine();
-    if (command == "frames") {
-        auto n = args.empty() ? std::nullopt : engine::text::parseInt(args[0]);
-        if (!n || *n < 0) return error = "expected a frame count", false;
-        for (int i = 0; i < *n; ++i) app_->frame(frameStep_);
+    switch (c.kind) {
+    case Kind::Frames:
+        for (long i = 0; i < c.count; ++i)
+            if (!frame()) break;
         return true;
-    }
-    if (command == "wait") {
-        auto s = args.empty() ? std::nullopt : engine::text::parseDouble(args[0]);
-        if (!s || *s < 0) return error = "expected seconds", false;
-        long frames = static_cast<long>(std::ceil(*s / frameStep_ - 1e-9));
-        double target = eng.clock().gameTime() + *s - 1e-9;
+    case Kind::Wait: {
+        const long frames = static_cast<long>(std::ceil(c.seconds / frameStep_ - 1e-9));
+        const double target = eng.clock().gameTime() + c.seconds - 1e-9;
         for (long i = 0; i < frames || (!eng.background() && eng.clock().gameTime() < target && i < frames * 4); ++i)
-            app_->frame(frameStep_);
+            if (!frame()) break;
         return true;
     }
-    if (command == "clock") {
-        if (args.empty() || (args[0][0] != '+' && args[0][0] != '-')) return error = "expected +SECONDS or -SECONDS", false;
-        auto s = engine::text::parseDouble(args[0].substr(1));
-        if (!s) return error = "expected +SECONDS or -SECONDS", false;
-        int64_t ms = static_cast<int64_t>(std::llround(*s * 1000.0)) * (args[0][0] == '-' ? -1 : 1);
-        clockOffsetMs_ += ms;
-        if (auto* clock = dynamic_cast<engine::OffsetWallClock*>(&eng.wallClock())) clock->shift(ms);
+    case Kind::Clock: {
+        const int64_t before = clockOffsetMs_;
+        clockOffsetMs_ = addClamped(clockOffsetMs_, c.seconds);
+        if (auto* clock = dynamic_cast<engine::OffsetWallClock*>(&eng.wallClock()))
+            clock->shift(clockOffsetMs_ - before);
         return true;
     }
-    if (command == "focus") {
-        if (rest == "lost") return app_->setBackground(true), true;
-        if (rest == "back") return app_->setBackground(false), true;
-        return error = "expected lost or back", false;
-    }
-    if (command == "restart") {
+    case Kind::Focus:
+        app_->setBackground(c.lost);
+        return true;
+    case Kind::Restart:
         app_.reset();
         // "restart +S": the device clock moves while the game is not running (the player comes back later).
-        if (!args.empty()) {
-            if (args[0][0] != '+' && args[0][0] != '-') return error = "expected +SECONDS or -SECONDS", false;
-            auto s = engine::text::parseDouble(args[0].substr(1));
-            if (!s) return error = "expected +SECONDS or -SECONDS", false;
-            clockOffsetMs_ += static_cast<int64_t>(std::llround(*s * 1000.0)) * (args[0][0] == '-' ? -1 : 1);
-        }
-        app_ = make_(clockOffsetMs_);
-        if (!app_->ok()) return error = "restart failed: the data dir is in use", false;
+        clockOffsetMs_ = addClamped(clockOffsetMs_, c.seconds);
+        if (!startApp(error)) return error = "restart failed: " + error, false;
         return true;
-    }
-    if (command == "repeat") {
-        int times = -1;
-        if (!args.empty())
-            if (auto parsed = engine::text::parseInt(args[0])) times = *parsed;
-        const auto [inner, innerRest] = splitCommand(splitCommand(rest).second);
-        if (times < 0 || inner.empty()) return error = "expected a count and a command", false;
-        if (inner == "repeat") return error = "a repeat cannot repeat a repeat", false;
-        for (int i = 0; i < times; ++i)
-            if (!step(inner, splitWords(innerRest), innerRest, error)) {
-                error = "time " + std::to_string(i + 1) + " of " + std::to_string(times) + ": " + error;
+    case Kind::Repeat:
+        for (long i = 0; i < c.count && !stopped_; ++i)
+            if (!step(c.inner.front(), error)) {
+                error = "time " + std::to_string(i + 1) + " of " + std::to_string(c.count) + ": " + error;
                 return false;
             }
         return true;
-    }
-    if (command == "profile") {
-        if (rest.empty()) return error = "expected a file", false;
-        return loadProfile(rest, error);
-    }
-    if (command == "quit") {
+    case Kind::Profile:
+        return loadProfile(c.text, error);
+    case Kind::Quit:
         app_->quit();
         quit_ = true;
         return true;
-    }
-    if (command == "expect-log" || command == "expect-no-log") {
-        if (rest.empty()) return error = "expected a text", false;
-        bool found = logs_.contains(rest);
-        if (command == "expect-log" && !found) return error = "no log line contains it", false;
-        if (command == "expect-no-log" && found) {
-            for (auto& l : logs_.lines())
-                if (l.text.find(rest) != std::string::npos) return error = "found: " + l.text, false;
-        }
+    case Kind::ExpectLog:
+        if (!logs_.contains(c.text)) return error = "no log line contains it", false;
         return true;
-    }
-    if (command == "expect-pref") {
-        if (args.size() < 3) return error = "expected KEY OP VALUE", false;
-        const std::string& key = args[0];
-        const std::string& op = args[1];
-        std::string expected = rest.substr(rest.find(op, key.size()) + op.size());
-        expected = std::string(engine::text::trim(expected));
+    case Kind::ExpectNoLog:
+        for (auto& l : logs_.lines())
+            if (l.text.find(c.text) != std::string::npos) return error = "found: " + l.text, false;
+        return true;
+    case Kind::ExpectPref: {
+        const std::string& key = c.key;
+        const std::string& op = c.op;
+        const std::string& expected = c.text;
         auto& prefs = eng.prefs();
         if (!prefs.hasKey(key)) return error = "no such key", false;
         const std::string none = "\x01";
@@ -289,61 +316,69 @@ bool ScriptRunner::step(const std::string& command, const std::vector<std::strin
         if (!ok) return error = "found " + shown, false;
         return true;
     }
-    if (command == "screenshot") {
-        if (rest.empty()) return error = "expected a file name", false;
-        if (!app_->hasDisplay()) return error = "no display: run with --offscreen to take screenshots", false;
-        if (!app_->screenshot(rest)) return error = "could not write " + rest, false;
+    case Kind::ExpectActive:
+    case Kind::ExpectInactive: {
+        // A path that finds nothing fails both ways: a misspelt path must not pass as "inactive".
+        const engine::SceneObject* target = findByPath(eng.scene(), c.text);
+        if (!target) return error = "no object at " + c.text, false;
+        if (c.kind == Kind::ExpectActive && !target->treeActive())
+            return error = "found it, but " + inactiveReason(target), false;
+        if (c.kind == Kind::ExpectInactive && target->treeActive()) return error = "found it active", false;
         return true;
     }
-    if (command == "click") {
-        if (rest.empty()) return error = "expected a path", false;
-        engine::SceneObject* target = findByPath(eng.scene(), rest);
-        if (!target || !target->treeActive()) return error = "no active object at " + rest, false;
+    case Kind::ExpectText: {
+        const engine::SceneObject* target = findByPath(eng.scene(), c.path);
+        if (!target) return error = "no object at " + c.path, false;
+        const auto* text = target->get<engine::ui::Text>();
+        if (!text) return error = "the object at " + c.path + " has no text", false;
+        if (text->text.find(c.text) == std::string::npos) return error = "found \"" + text->text + "\"", false;
+        // A hidden text shows the player nothing.
+        if (!target->treeActive()) return error = "found \"" + text->text + "\", but " + inactiveReason(target), false;
+        return true;
+    }
+    case Kind::Screenshot:
+        if (!app_->hasDisplay()) return error = "no display: run with --offscreen to take screenshots", false;
+        if (!app_->screenshot(c.text)) return error = "could not write " + c.text, false;
+        return true;
+    case Kind::Click: {
+        engine::SceneObject* target = findByPath(eng.scene(), c.text);
+        if (!target || !target->treeActive()) return error = "no active object at " + c.text, false;
         auto report = eng.ui().clickObject(target);
         if (report.offScreen) return error = "off screen: the object is not where a finger can press", false;
         if (!report.ok)
             return error = "covered: the pointer hits " + (report.hit ? report.hitPath : std::string("nothing")), false;
         // The press and the release are delivered over the next frames.
-        for (int i = 0; i < 3; ++i) app_->frame(frameStep_);
+        for (int i = 0; i < 3; ++i)
+            if (!frame()) break;
         return true;
     }
-    if (command == "drag") {
-        // drag X1 Y1 X2 Y2 [FRAMES]: the pointer goes down at the first point (screen pixels, origin bottom-left),
-        // moves to the second over the frames (10 by default) and goes up there.
-        std::vector<double> v;
-        for (size_t i = 0; i < args.size() && i < 5; ++i) {
-            auto d = engine::text::parseDouble(args[i]);
-            if (!d) return error = "expected X1 Y1 X2 Y2 [FRAMES]", false;
-            v.push_back(*d);
-        }
-        if (v.size() < 4) return error = "expected X1 Y1 X2 Y2 [FRAMES]", false;
-        int frames = v.size() > 4 ? static_cast<int>(v[4]) : 10;
-        if (frames < 1) return error = "expected at least one frame", false;
-        glm::vec2 a(v[0], v[1]), b(v[2], v[3]);
+    case Kind::Drag: {
+        // The pointer goes down at the first point (screen pixels, origin bottom-left), moves to the second over
+        // the frames and goes up there.
+        const glm::vec2 a(c.points[0], c.points[1]), b(c.points[2], c.points[3]);
+        const long frames = c.count;
         eng.input().pushPress(a);
-        app_->frame(frameStep_);
-        for (int i = 1; i <= frames; ++i) {
-            eng.input().pushMove(a + (b - a) * (static_cast<float>(i) / frames));
-            app_->frame(frameStep_);
+        if (!frame()) return true;
+        for (long i = 1; i <= frames; ++i) {
+            eng.input().pushMove(a + (b - a) * (static_cast<float>(i) / static_cast<float>(frames)));
+            if (!frame()) return true;
         }
         eng.input().pushRelease(b);
-        app_->frame(frameStep_);
-        app_->frame(frameStep_);
+        for (int i = 0; i < 2; ++i)
+            if (!frame()) break;
         return true;
     }
-    if (command == "key") {
-        if (rest.empty()) return error = "expected a key name", false;
-        eng.input().pushKey(rest);
-        for (int i = 0; i < 2; ++i) app_->frame(frameStep_);
+    case Kind::Key:
+        eng.input().pushKey(c.text);
+        for (int i = 0; i < 2; ++i)
+            if (!frame()) break;
         return true;
-    }
-    if (command == "call") {
-        if (args.empty()) return error = "expected an action", false;
-        std::vector<std::string> actionArgs(args.begin() + 1, args.end());
-        std::string result = game::PlayerActions::Call(args[0], actionArgs);
+    case Kind::Call: {
+        std::vector<std::string> actionArgs(c.args.begin() + 1, c.args.end());
+        std::string result = game::PlayerActions::Call(c.args.front(), actionArgs);
         if (!result.empty()) return error = result, false;
         return true;
     }
-    error = "unknown command";
-    return false;
+    }
+    return error = "unknown command", false;
 }

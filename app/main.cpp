@@ -8,8 +8,10 @@
 #include <string>
 #include <thread>
 
+#include "app/DataDir.h"
 #include "app/ScriptRunner.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/SqlitePrefsBackend.h"
 #include "engine/text/Text.h"
 #include "engine/time/WallClock.h"
 #include "game/core/GameApp.h"
@@ -39,7 +41,8 @@ void usage() {
         "  --data-dir DIR      the player's data (default $XDG_DATA_HOME/strata, else ~/.local/share/strata)\n"
         "  --assets DIR        the packaged resources (default: the source tree's assets/)\n"
         "  --script FILE       run a scenario file (see README) and exit with its result\n"
-        "  --fresh             start from an empty data dir (removes what it holds)\n"
+        "  --fresh             start from an empty data dir: removes the game's own files, and refuses (removing\n"
+        "                      nothing) a dir that holds anything else or that another run is using\n"
         "  --seed N            seed of the game's random generator\n"
         "  --api-level N       the simulated Android API level (default 30)\n"
         "  --verbose           print debug lines\n"
@@ -91,7 +94,7 @@ int main(int argc, char** argv) {
             frames = *n;
         } else if (a == "--seconds") {
             auto s = engine::text::parseDouble(value("a number"));
-            if (!s || *s < 0) return std::fprintf(stderr, "strata: bad --seconds\n"), 2;
+            if (!s || *s < 0 || *s > 1e9) return std::fprintf(stderr, "strata: bad --seconds\n"), 2;
             frames = static_cast<long>(*s / kFrameStep + 0.5);
         } else if (a == "--data-dir") {
             dataDir = value("a folder");
@@ -117,17 +120,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::error_code ec;
-    if (fresh) std::filesystem::remove_all(dataDir, ec);
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "strata: cannot create the data dir %s: %s\n", dataDir.c_str(), ec.message().c_str());
-        return 2;
-    }
-
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-
+    // A script is read and checked whole before the data dir is touched: a broken one changes nothing.
+    std::unique_ptr<ScriptRunner> runner;
     auto makeApp = [&](int64_t clockOffsetMs) {
         game::GameApp::Options opt;
         opt.assetsRoot = assets;
@@ -139,16 +133,29 @@ int main(int argc, char** argv) {
         opt.display = offscreen ? D::Offscreen : (headless || !script.empty()) ? D::None : D::Window;
         return std::make_unique<game::GameApp>(std::move(opt));
     };
-
     if (!script.empty()) {
-        ScriptRunner runner(makeApp, kFrameStep, game::GameApp::PrefsPath(dataDir));
-        return runner.run(script);
+        runner = std::make_unique<ScriptRunner>(makeApp, kFrameStep, game::GameApp::PrefsPath(dataDir), &g_stop);
+        if (int rc = runner->load(script); rc != 0) return rc;
     }
+
+    if (std::string error = DataDir::Prepare(dataDir, assets, fresh); !error.empty()) {
+        std::fprintf(stderr, "strata: %s\n", error.c_str());
+        return 2;
+    }
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    if (runner) return runner->run();
 
     auto app = makeApp(0);
     if (!app->ok()) {
-        std::fprintf(stderr, "strata: the data dir %s is in use by another run\n", dataDir.c_str());
-        return 1;
+        const auto& why = engine::SqlitePrefsBackend::lastOpenFailure();
+        if (why.inUse)
+            std::fprintf(stderr, "strata: the data dir %s is in use by another run\n", dataDir.c_str());
+        else
+            std::fprintf(stderr, "strata: cannot open the store in %s: %s\n", dataDir.c_str(), why.reason.c_str());
+        return 2;
     }
     // A window measures real time (capped by the clock); headless and offscreen runs take fixed steps.
     const bool realTime = !headless && !offscreen;

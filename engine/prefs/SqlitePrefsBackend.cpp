@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -271,54 +272,60 @@ struct SqlitePrefsBackend::Connection {
     }
 };
 
+namespace {
+
+thread_local SqlitePrefsBackend::OpenFailure t_lastOpenFailure;
+
+std::nullptr_t refuseOpen(bool inUse, std::string reason) {
+    logError("[engine] prefs: " + reason);
+    t_lastOpenFailure = {inUse, std::move(reason)};
+    return nullptr;
+}
+
+}  // namespace
+
+const SqlitePrefsBackend::OpenFailure& SqlitePrefsBackend::lastOpenFailure() { return t_lastOpenFailure; }
+
 std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::open(const std::string& path) {
+    t_lastOpenFailure = {};
     if (path == ":memory:") {
         // A private in-memory database (tests): no file to share, so nothing to lock or move aside.
         Connection connection;
-        if (!connection.open(path)) {
-            logError("[engine] prefs: cannot open an in-memory store: " + connection.error);
-            return nullptr;
-        }
+        if (!connection.open(path)) return refuseOpen(false, "cannot open an in-memory store: " + connection.error);
         return std::unique_ptr<SqlitePrefsBackend>(new SqlitePrefsBackend(path, -1, std::move(connection)));
     }
 
     const std::string lockPath = path + ".lock";
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        logError("[engine] prefs: cannot create the lock file " + lockPath + ": " + std::strerror(errno));
-        return nullptr;
+        const int err = errno;
+        return refuseOpen(false, "cannot create the lock file " + lockPath + ": " + std::strerror(err));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
-        if (err == EWOULDBLOCK)
-            logError("[engine] prefs: another instance holds " + path);
-        else
-            logError("[engine] prefs: cannot lock " + lockPath + ": " + std::strerror(err));
-        return nullptr;
+        if (err == EWOULDBLOCK) return refuseOpen(true, "another instance holds " + path);
+        return refuseOpen(false, "cannot lock " + lockPath + ": " + std::strerror(err));
     }
 
     Connection connection;
     if (!connection.open(path)) {
         if (!connection.unreadable) {
-            logError("[engine] prefs: cannot open " + path + ": " + connection.error);
             ::close(fd);
-            return nullptr;
+            return refuseOpen(false, "cannot open " + path + ": " + connection.error);
         }
         std::string movedTo;
         if (!quarantine(path, movedTo)) {
-            logError("[engine] prefs: " + path + " cannot be read (" + connection.error +
-                     ") and could not be moved aside; refusing to overwrite it");
             ::close(fd);
-            return nullptr;
+            return refuseOpen(false, path + " cannot be read (" + connection.error +
+                                         ") and could not be moved aside; refusing to overwrite it");
         }
         logError("[engine] prefs: " + path + " cannot be read (" + connection.error + "); moved it to " +
                  movedTo + " and starting with an empty store");
         Connection fresh;
         if (!fresh.open(path)) {
-            logError("[engine] prefs: cannot create " + path + ": " + fresh.error);
             ::close(fd);
-            return nullptr;
+            return refuseOpen(false, "cannot create " + path + ": " + fresh.error);
         }
         return std::unique_ptr<SqlitePrefsBackend>(new SqlitePrefsBackend(path, fd, std::move(fresh)));
     }

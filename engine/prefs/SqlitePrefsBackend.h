@@ -27,6 +27,13 @@ public:
     // file. A file SQLite cannot read is moved to "<path>.corrupt-<utc seconds>" and a new one is started.
     // Returns nullptr, after logging why, when another instance holds the lock or no usable file can be made.
     static std::unique_ptr<SqlitePrefsBackend> open(const std::string& path);
+    // Why the last open() on this thread returned nullptr, so a caller can tell "another run has it" from
+    // "it cannot be opened"; reset by every open().
+    struct OpenFailure {
+        bool inUse = false;  // another instance holds the lock
+        std::string reason;  // empty after a successful open
+    };
+    static const OpenFailure& lastOpenFailure();
     ~SqlitePrefsBackend() override;
 
     SqlitePrefsBackend(const SqlitePrefsBackend&) = delete;

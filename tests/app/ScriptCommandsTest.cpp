@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/app/ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -104,6 +106,74 @@ TEST_F(ScriptCommandsTest, RepeatRunsItsCommandAndStopsAtTheFirstFailure) {
     for (const char* bad : {"repeat 2", "repeat x call add-diamond 1", "repeat 2 repeat 2 frames 1"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(run(std::string("frames 1\n") + bad + "\n"), 1);
+    }
+}
+
+TEST_F(ScriptCommandsTest, AMalformedLineAnywhereFailsBeforeTheGameStarts) {
+    std::string script = "frames 5\ncall add-coin 5\n";
+    for (int i = 0; i < 200; ++i) script += "frames 1\n";
+    script += "frmes 3\nwait forever\ncall no.such.action\n";
+    EXPECT_EQ(run(script), 1);
+    EXPECT_NE(errors.find("script.txt:203: frmes 3: unknown command"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("script.txt:204: wait forever: expected seconds"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("script.txt:205: call no.such.action: unknown action no.such.action"), std::string::npos)
+        << errors;
+    // No game ran: the data dir was not even made.
+    EXPECT_FALSE(fs::exists(dir / "data"));
+}
+
+TEST_F(ScriptCommandsTest, AScriptThatCannotBeReadIsOneLineAndExitCodeTwo) {
+    fs::create_directories(dir / "folder");
+    struct Case {
+        fs::path script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {dir / "folder", "is a folder, not a script file"},
+        {dir / "missing.txt", "cannot read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script.string());
+        const auto result = testing_support::runProgram("--headless --script " + c.script.string() + " --data-dir " +
+                                                        (dir / "data").string());
+        EXPECT_EQ(result.code, 2);
+        ASSERT_EQ(result.errorLines().size(), 1u) << result.errors;
+        EXPECT_NE(result.errors.find(c.script.string()), std::string::npos) << result.errors;
+        EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+        EXPECT_FALSE(fs::exists(dir / "data"));
+    }
+}
+
+TEST_F(ScriptCommandsTest, ScreenExpectationsSayWhatTheyFound) {
+    // A new player's main screen: the welcome window is up, the bottom panel waits for the first floor.
+    const std::string start =
+        "frames 60\n"
+        "expect-active Win_WorldTipWindow/Root/NewWorld/BG/btnOK\n"
+        "expect-inactive Win_MainWindow/Root/Bottom/btnCollect\n"
+        "call add-coin 1234\n"
+        "frames 2\n"
+        "expect-text Win_TopDataWindow/Root/up/Coin/Text 1.23K\n";
+    EXPECT_EQ(run(start), 0) << errors;
+
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"expect-active Win_MainWindow/Root/Bottom/btnCollect", "found it, but it is inactive: Bottom above it"},
+        {"expect-inactive Win_WorldTipWindow/Root/NewWorld/BG/btnOK", "found it active"},
+        // A misspelt path passes neither way.
+        {"expect-inactive Win_MainWindow/Root/Botom/btnCollect", "no object at Win_MainWindow/Root/Botom/btnCollect"},
+        {"expect-active Win_MainWindow/Root/Botom", "no object at Win_MainWindow/Root/Botom"},
+        {"expect-text Win_TopDataWindow/Root/up/Coin/Text 2.5K", "found \"1.23K\""},
+        {"expect-text Win_TopDataWindow/Root/up/Coin 1.23K",
+         "the object at Win_TopDataWindow/Root/up/Coin has no text"},
+        {"expect-text Win_MainWindow/Root/Bottom/btnCollect/txtGold 0", "found \"0\", but it is inactive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(run(start + c.line + "\n"), 1);
+        EXPECT_NE(errors.find(std::string(c.line) + ": " + c.message), std::string::npos) << errors;
     }
 }
 
