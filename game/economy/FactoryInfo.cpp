@@ -9,8 +9,8 @@
 #include "engine/log/Log.h"
 #include "engine/text/Text.h"
 #include "game/core/CurrencyMgr.h"
-#include "game/core/DoubleParse.h"
 #include "game/core/LocalSave.h"
+#include "game/core/SaveReader.h"
 #include "game/core/Send.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/ResetWorldMgr.h"
@@ -24,10 +24,7 @@ FactoryInfo::FactoryInfo(int factoryID, const std::vector<const game::RefFloor*>
     coinKey = std::string("Factory_") + FACTORY_COIN_KEY + std::to_string(factoryID);
     factoryIDArgs = MakeArgs(factoryID);
     // While a world reset waits, the old coin is worthless and is not read.
-    if (!ResetWorldMgr::Instance().IsReset) {
-        double coin = 0.0;
-        if (TryDoubleParse(LocalSave::GetString(coinKey, "0"), coin)) m_coin = coin;
-    }
+    if (!ResetWorldMgr::Instance().IsReset) m_coin = SaveReader::Money(coinKey);
     floors.reserve(refFloors.size());
     floorDic.reserve(refFloors.size());
     usefloorInfoList.reserve(refFloors.size());

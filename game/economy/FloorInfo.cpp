@@ -10,6 +10,7 @@
 #include "game/config/RefProduct.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/LocalSave.h"
+#include "game/core/SaveReader.h"
 #include "game/core/Send.h"
 #include "game/core/TimeMgr.h"
 #include "game/economy/AntiqueMgr.h"
@@ -49,9 +50,11 @@ FloorInfo::FloorInfo(game::FactoryInfo* factoryInfo, const game::RefFloor* refFl
     // Cards exist for the upper half of a factory only.
     if (GetFloorIndexFromAll() >= 6) CardInfo = FloorCardMgr::Instance().GetInfo(RefFloor->FloorID);
 
-    m_level = LocalSave::GetInt(levelKey, 0);
-    m_prestigeLv = LocalSave::GetInt(prestigeKey, 0);
-    m_floorAntique = LocalSave::GetInt(antiqueKey, 0);
+    // Hand-edited or damaged profiles: a level, prestige or antique outside what the tables allow is logged and
+    // taken at the nearer end.
+    m_level = SaveReader::Count(levelKey, 0, 0, game::FactoryInfo::MAX_FLOOR_LEVEL);
+    m_prestigeLv = SaveReader::Count(prestigeKey, 0, 0, GetFloorIndexFromAll());
+    m_floorAntique = SaveReader::Count(antiqueKey, 0, 0, AntiqueMgr::MAX_ID);
     const std::string unlockText = LocalSave::GetString(unlockTimeKey, "0");
     if (auto parsed = engine::text::parseLong(unlockText)) {
         m_unlockTime = *parsed;
