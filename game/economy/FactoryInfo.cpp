@@ -55,6 +55,9 @@ void FactoryInfo::AddCoin(double gain) { SetCoin(m_coin + BoostMgr::Instance().G
 void FactoryInfo::CollectCoin() {
     CurrencyMgr::Instance().AddCoin(m_coin);
     SetCoin(0.0);
+    // Written now, not with the next save: the wallet was written at once, and both go out in this frame's
+    // commit, so a crash can no longer bring the collected coin back.
+    SaveData();
 }
 
 void FactoryInfo::SaveData() { LocalSave::SetString(coinKey, engine::text::formatNumber(m_coin, "0")); }
@@ -89,6 +92,8 @@ void FactoryInfo::RefreshFloorData() {
 
 void FactoryInfo::Reset() {
     SetCoin(0.0);
+    // Saved at once, in the same commit as the emptied wallet: the old run's coin must not survive a crash.
+    SaveData();
     for (game::FloorInfo* floor : usefloorInfoList) floor->Reset();
     RefreshSecondIncome();
 }

@@ -282,6 +282,10 @@ TEST_F(ResetWorldTest, ResetWorldMgrResetClearsTheEconomyAndKeepsTheRest) {
     EXPECT_EQ(LocalSave::GetInt(prestigeKey(170, 17), -1), 0);
     EXPECT_EQ(factories.GetFacotryInfoFromID(17)->Coin(), 0.0);
     EXPECT_EQ(factories.FactorysPerSecondIncome, 0.0);
+    // Every factory's coin key is written at once with the emptied wallet, not with the next save: a crash now
+    // must not bring the old run's coin into the new one.
+    for (int f = 1; f <= 20; ++f)
+        EXPECT_EQ(LocalSave::GetString("Factory_FACTORY_COIN_KEY" + std::to_string(f), ""), "0") << f;
     // The world row and the current-world list wait for the game-clear window's button.
     EXPECT_EQ(factories.RefWorld, lastWorld);
     ASSERT_FALSE(factories.CurrentFactoryInfoList().empty());
