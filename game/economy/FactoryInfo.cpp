@@ -162,7 +162,7 @@ bool FactoryInfo::IsFinished() const {
 }
 
 int FactoryInfo::GetCanUpgradeCount() const {
-    // Counts a floor whose unlock price is affordable even when it is built (K-3.102-h).
+    // Counts a floor whose unlock price is affordable even when it is built.
     int count = 0;
     for (game::FloorInfo* floor : usefloorInfoList)
         if (!floor->IsMax() && (floor->CanUnlock() || floor->CanUpgrade())) ++count;

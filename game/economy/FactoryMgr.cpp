@@ -145,7 +145,7 @@ void FactoryMgr::OnOfflineTimeGain(const Args& args) {
         seconds = *small;
     else if (!ArgAt(args, 0, seconds))
         return;
-    // Every world's factories are paid, the old worlds' too (K-3.103-c).
+    // Every world's factories are paid, the old worlds' too.
     for (auto& [id, factory] : factoryDic) factory->OffTimeGain(seconds);
 }
 
@@ -318,7 +318,7 @@ void FactoryMgr::EnterResetWorld() {
         currentFactoryInfoList.clear();
         return;
     }
-    // Listeners of WorldChange still see the old current factory (K-3.103-b).
+    // Listeners of WorldChange still see the old current factory.
     Send::SendMsg(SendType::WorldChange, MakeArgs(RefWorld->StartFactory));
     SetCurFactoryID(RefWorld->StartFactory);
     SetCurrentWorldFactory();

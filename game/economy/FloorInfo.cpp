@@ -171,7 +171,7 @@ void FloorInfo::RefreshProfit() {
         efficiencyMul = 1.0f + upgrades.GetProfit(ProfitType::Efficiency);
         revenueMul = 1.0f + upgrades.GetProfit(ProfitType::Revenue);
     }
-    // Kept at its highest value of the run (K-3.101-b): a world reset does not lower it.
+    // Kept at its highest value of the run: a world reset does not lower it.
     const float achievement = AchievementMgr::Instance().GetProfit(FactoryMgr::Instance().GetWorldID(RefFloor->Factory));
     achieveProfit = std::max(achieveProfit, achievement);
     RefreshData();
@@ -282,8 +282,7 @@ bool FloorInfo::TryUnlock(bool skipTime, bool _isAdUnlock) {
             Send::SendMsg(SendType::RefreshFloorView);
             return false;
         }
-        // The finished (or running) countdown is turned into a built floor; the price was paid again above
-        // (K-3.101-c).
+        // The finished (or running) countdown is turned into a built floor; the price was paid again above.
         SetUnlockTime(0);
     }
     UpgradeSuccess();
@@ -296,7 +295,7 @@ bool FloorInfo::TryUnlock(bool skipTime, bool _isAdUnlock) {
 
 float FloorInfo::GetUnlockTimeProgress() const {
     if (m_unlockTime < 1) return 0.0f;
-    // A wait of zero or less (a CEO total of -1 or below, or a table edit) counts as over (P-3.101-a).
+    // A wait of zero or less (a CEO total of -1 or below, or a table edit) counts as over.
     if (TotalUnlockTime <= 0.0f) return 1.0f;
     const float progress = static_cast<float>(Now() - m_unlockTime) / (TotalUnlockTime * minuteToSecond);
     return std::clamp(progress, 0.0f, 1.0f);
@@ -318,7 +317,7 @@ bool FloorInfo::TrySkipUnlockTime(game::UnLockType unLockType) {
         wallet.SetDiamond(wallet.Diamond() - GetSkipUnlockTimeCost());
     }
     if (IsFreeFloor()) {
-        // Built through the level-up path: no FloorUnlock and no second payment (K-3.101-e).
+        // Built through the level-up path: no FloorUnlock and no second payment.
         State = FloorState::Unlock;
         TryUpgrade();
         Send::SendMsg(SendType::SkipFloorUnlockTime, MakeArgs(RefFloor->FloorID));
@@ -391,7 +390,7 @@ void FloorInfo::UpgradeSuccess() {
 }
 
 float FloorInfo::GetStepProgress() const {
-    // Float division (C-3.101-f): the bar moves within each five-level step.
+    // Float division: the bar moves within each five-level step.
     if (m_level < 16) return static_cast<float>(CurStepLevel - 1) / static_cast<float>(STEP_MUL);
     return static_cast<float>(m_level - LAST_STEP) / 10.0f;
 }

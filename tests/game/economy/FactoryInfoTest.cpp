@@ -232,7 +232,7 @@ TEST_F(FactoryInfoTest, FloorQueries) {
 }
 
 TEST_F(FactoryInfoTest, UpgradeHintCountsAnAffordableUnlockPriceOfABuiltFloor) {
-    // K-3.102-h: floor 1 (free to unlock) counts although its upgrade (120) is out of reach.
+    // Floor 1 (free to unlock) counts although its upgrade (120) is out of reach.
     start(50);
     build({2, 3, 4, 5, 6, 7, 8, 9, 10}, 25);
     build({1});

@@ -175,7 +175,7 @@ TEST_F(ResetWorldTest, ResetWorldMgrOldSaveEarnsNothingUntilTheFirstGameStart) {
     EXPECT_EQ(reset.ResetWorldLevel, 1);
 }
 
-// P-1.102-a: a save beyond the last world goes through the whole start-up.
+// A save beyond the last world goes through the whole start-up.
 TEST_F(ResetWorldTest, ResetWorldMgrSaveBeyondTheLastWorldStartsWithGoldZero) {
     GameApp::Options o;
     o.assetsRoot = STRATA_ASSETS_DIR;
@@ -308,7 +308,7 @@ TEST_F(ResetWorldTest, ResetWorldMgrResetClearsTheEconomyAndKeepsTheRest) {
     EXPECT_EQ(WindowMgr::Instance().opened.size(), 1u);
 }
 
-// F-3.109-a: the mission slots are refilled after the factories are reset, so they are sized from the reset
+// The mission slots are refilled after the factories are reset, so they are sized from the reset
 // income (0), not the end-game one.
 TEST_F(ResetWorldTest, ResetWorldMgrMissionsAreRefilledFromTheResetIncome) {
     saveLastWorldFinished();
