@@ -286,21 +286,21 @@ bool ScriptRunner::step(const ScriptCommand& c, std::string& error) {
         const std::string& key = c.key;
         const std::string& op = c.op;
         const std::string& expected = c.text;
-        auto& prefs = eng.prefs();
-        if (!prefs.hasKey(key)) return error = "no such key", false;
+        const engine::Prefs::Value* stored = eng.prefs().find(key);
+        if (!stored) return error = "no such key", false;
         const std::string none = "\x01";
-        std::string s = prefs.getString(key, none);
+        std::string s = none;
         std::optional<double> actual;
         std::string shown;
-        if (s != none) {
+        if (const auto* text = std::get_if<std::string>(stored)) {
+            s = *text;
             actual = engine::text::parseDouble(s);
             shown = "\"" + s + "\"";
-        } else if (int64_t i = prefs.getLong(key, std::numeric_limits<int64_t>::min());
-                   i != std::numeric_limits<int64_t>::min()) {
-            actual = static_cast<double>(i);
-            shown = std::to_string(i);
+        } else if (const auto* i = std::get_if<int64_t>(stored)) {
+            actual = static_cast<double>(*i);
+            shown = std::to_string(*i);
         } else {
-            float f = prefs.getFloat(key, std::numeric_limits<float>::quiet_NaN());
+            const float f = std::get<float>(*stored);
             actual = f;
             shown = engine::text::toText(f);
         }

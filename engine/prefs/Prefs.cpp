@@ -3,9 +3,11 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/MemoryPrefsBackend.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
+#include "engine/text/Text.h"
 
 #include <exception>
 #include <limits>
+#include <type_traits>
 
 namespace engine {
 
@@ -30,37 +32,94 @@ std::unique_ptr<Prefs> Prefs::openFile(const std::string& path) {
     return std::make_unique<Prefs>(std::move(backend));
 }
 
-int32_t Prefs::getInt(std::string_view key, int32_t def) const {
+namespace {
+
+const char* kindName(const Prefs::Value& v) {
+    if (std::holds_alternative<int64_t>(v)) return "an int";
+    if (std::holds_alternative<float>(v)) return "a float";
+    return "a text";
+}
+
+// Unprintable bytes as \xNN, quotes and backslashes escaped, cut after 64 bytes: a log line stays one line.
+std::string escaped(std::string_view s) {
+    constexpr size_t kShown = 64;
+    std::string out;
+    for (size_t i = 0; i < s.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c >= 0x7f) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (s.size() > kShown) out += "...";
+    return out;
+}
+
+}  // namespace
+
+std::string Prefs::describe(const Value& v) {
+    if (const auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
+    if (const auto* f = std::get_if<float>(&v)) return text::toText(*f) + " (float)";
+    return "\"" + escaped(std::get<std::string>(v)) + "\"";
+}
+
+void Prefs::rejected(std::string_view key, const Value& found, std::string_view why, std::string_view used) {
+    logError("saved \"" + escaped(key) + "\" holds " + describe(found) + ", " + std::string(why) + "; using " +
+             std::string(used));
+}
+
+const Prefs::Value* Prefs::find(std::string_view key) const {
     auto it = mem_.find(std::string(key));
-    if (it == mem_.end()) return def;
-    const auto* v = std::get_if<int64_t>(&it->second);
+    return it == mem_.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+// The value of kind T under the key; another kind is logged and gives the default.
+template <class T, class D>
+const T* typed(const Prefs& prefs, std::string_view key, const char* wanted, const D& def) {
+    const Prefs::Value* v = prefs.find(key);
+    if (!v) return nullptr;
+    if (const T* t = std::get_if<T>(v)) return t;
+    const std::string shown = [&] {
+        if constexpr (std::is_same_v<D, std::string_view>) return Prefs::describe(Prefs::Value(std::string(def)));
+        else return Prefs::describe(Prefs::Value(def));
+    }();
+    Prefs::rejected(key, *v, std::string(kindName(*v)) + ", not " + wanted, shown);
+    return nullptr;
+}
+
+}  // namespace
+
+int32_t Prefs::getInt(std::string_view key, int32_t def) const {
+    const auto* v = typed<int64_t>(*this, key, "an int", static_cast<int64_t>(def));
     if (!v) return def;
     if (*v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max()) {
-        logError("[engine] prefs: \"" + std::string(key) + "\" holds " + std::to_string(*v) +
-                 ", outside the int range; using the default");
+        rejected(key, *v, "outside the int range", std::to_string(def));
         return def;
     }
     return static_cast<int32_t>(*v);
 }
 
 int64_t Prefs::getLong(std::string_view key, int64_t def) const {
-    auto it = mem_.find(std::string(key));
-    if (it == mem_.end()) return def;
-    const auto* v = std::get_if<int64_t>(&it->second);
+    const auto* v = typed<int64_t>(*this, key, "an int", def);
     return v ? *v : def;
 }
 
 float Prefs::getFloat(std::string_view key, float def) const {
-    auto it = mem_.find(std::string(key));
-    if (it == mem_.end()) return def;
-    const auto* v = std::get_if<float>(&it->second);
+    const auto* v = typed<float>(*this, key, "a float", def);
     return v ? *v : def;
 }
 
 std::string Prefs::getString(std::string_view key, std::string_view def) const {
-    auto it = mem_.find(std::string(key));
-    if (it == mem_.end()) return std::string(def);
-    const auto* v = std::get_if<std::string>(&it->second);
+    const auto* v = typed<std::string>(*this, key, "a text", def);
     return v ? *v : std::string(def);
 }
 

@@ -39,12 +39,22 @@ public:
     // be read is renamed "<path>.corrupt-<utc seconds>", logged, and play starts from an empty store.
     static std::unique_ptr<Prefs> openFile(const std::string& path);
 
-    // A missing key, or a key holding another kind, yields the default. Reads never write.
+    // A missing key, or a key holding another kind, yields the default; another kind (and an int outside the
+    // 32-bit range for getInt) is logged with rejected(). Reads never write.
     int32_t getInt(std::string_view key, int32_t def) const;
     int64_t getLong(std::string_view key, int64_t def) const;
     float getFloat(std::string_view key, float def) const;
     std::string getString(std::string_view key, std::string_view def) const;
     bool hasKey(std::string_view key) const;
+    // The stored value of any kind, or null; never logs. For readers that accept several kinds.
+    const Value* find(std::string_view key) const;
+
+    // A stored value as a log shows it: ints as digits, floats marked "(float)", texts quoted with unprintable
+    // bytes escaped and long texts cut.
+    static std::string describe(const Value& v);
+    // The one log line for a saved value that was not used as it stands:
+    //   saved "KEY" holds FOUND, WHY; using USED
+    static void rejected(std::string_view key, const Value& found, std::string_view why, std::string_view used);
 
     void setInt(std::string_view key, int32_t v);
     void setLong(std::string_view key, int64_t v);

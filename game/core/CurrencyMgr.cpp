@@ -5,8 +5,8 @@
 #include "engine/core/Numeric.h"
 #include "engine/text/Text.h"
 #include "game/config/RefEnums.h"
-#include "game/core/DoubleParse.h"
 #include "game/core/LocalSave.h"
+#include "game/core/SaveReader.h"
 #include "game/core/Send.h"
 #include "game/core/SettingsMgr.h"
 #include "game/economy/ResetWorldMgr.h"
@@ -14,8 +14,10 @@
 namespace game {
 
 void CurrencyMgr::Init() {
-    TryDoubleParse(LocalSave::GetString(GOLD, "0"), m_gold);
-    TryDoubleParse(LocalSave::GetString(DIAMOND_KEY, "0"), m_diamond);
+    // Whatever numeric kind a profile holds is read as its number; an unusable balance is logged and starts at 0.
+    // Spending more diamonds than the balance leaves it negative, and the game saves it so: that debt is kept.
+    m_gold = SaveReader::Money(GOLD);
+    m_diamond = SaveReader::Money(DIAMOND_KEY, 0.0, SaveReader::Sign::MayBeNegative);
 }
 
 void CurrencyMgr::SetGold(double value) {

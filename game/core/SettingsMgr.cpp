@@ -1,8 +1,12 @@
 #include "game/core/SettingsMgr.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "game/core/GameContext.h"
 #include "game/core/LocalSave.h"
+#include "game/core/SaveReader.h"
 #include "game/core/Send.h"
 #include "game/core/SoundMgr.h"
 
@@ -49,16 +53,14 @@ void SettingsMgr::Init() {
         {39, "Tiếng Việt"},
     };
 
-    int lang;
-    if (!LocalSave::HasKey(CUR_LANGUAGE_KEY)) {
-        lang = normalised(engine::Engine::current().device().systemLanguage());
-        bool supported = false;
-        for (auto& [number, name] : languageDic_)
-            if (number == lang) supported = true;
-        if (!supported) lang = kEnglish;
-    } else {
-        lang = LocalSave::GetInt(CUR_LANGUAGE_KEY, kEnglish);
-    }
+    std::vector<int> numbers;
+    for (auto& [number, name] : languageDic_) numbers.push_back(number);
+    std::sort(numbers.begin(), numbers.end());
+    // A first start takes the device's language when the game has it; a saved number the game does not know is
+    // logged and replaced by that same choice.
+    int lang = normalised(engine::Engine::current().device().systemLanguage());
+    if (!std::binary_search(numbers.begin(), numbers.end(), lang)) lang = kEnglish;
+    lang = SaveReader::Id(CUR_LANGUAGE_KEY, lang, numbers, "a language", SaveReader::UnknownId::Default);
     // Written and announced on every start, so the texts built before Init re-render once.
     SetCurLang(lang);
 }

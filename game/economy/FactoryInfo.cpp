@@ -9,8 +9,8 @@
 #include "engine/log/Log.h"
 #include "engine/text/Text.h"
 #include "game/core/CurrencyMgr.h"
-#include "game/core/DoubleParse.h"
 #include "game/core/LocalSave.h"
+#include "game/core/SaveReader.h"
 #include "game/core/Send.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/ResetWorldMgr.h"
@@ -24,10 +24,7 @@ FactoryInfo::FactoryInfo(int factoryID, const std::vector<const game::RefFloor*>
     coinKey = std::string("Factory_") + FACTORY_COIN_KEY + std::to_string(factoryID);
     factoryIDArgs = MakeArgs(factoryID);
     // While a world reset waits, the old coin is worthless and is not read.
-    if (!ResetWorldMgr::Instance().IsReset) {
-        double coin = 0.0;
-        if (TryDoubleParse(LocalSave::GetString(coinKey, "0"), coin)) m_coin = coin;
-    }
+    if (!ResetWorldMgr::Instance().IsReset) m_coin = SaveReader::Money(coinKey);
     floors.reserve(refFloors.size());
     floorDic.reserve(refFloors.size());
     usefloorInfoList.reserve(refFloors.size());
@@ -58,6 +55,9 @@ void FactoryInfo::AddCoin(double gain) { SetCoin(m_coin + BoostMgr::Instance().G
 void FactoryInfo::CollectCoin() {
     CurrencyMgr::Instance().AddCoin(m_coin);
     SetCoin(0.0);
+    // Written now, not with the next save: the wallet was written at once, and both go out in this frame's
+    // commit, so a crash can no longer bring the collected coin back.
+    SaveData();
 }
 
 void FactoryInfo::SaveData() { LocalSave::SetString(coinKey, engine::text::formatNumber(m_coin, "0")); }
@@ -92,6 +92,8 @@ void FactoryInfo::RefreshFloorData() {
 
 void FactoryInfo::Reset() {
     SetCoin(0.0);
+    // Saved at once, in the same commit as the emptied wallet: the old run's coin must not survive a crash.
+    SaveData();
     for (game::FloorInfo* floor : usefloorInfoList) floor->Reset();
     RefreshSecondIncome();
 }
@@ -160,7 +162,7 @@ bool FactoryInfo::IsFinished() const {
 }
 
 int FactoryInfo::GetCanUpgradeCount() const {
-    // Counts a floor whose unlock price is affordable even when it is built (K-3.102-h).
+    // Counts a floor whose unlock price is affordable even when it is built.
     int count = 0;
     for (game::FloorInfo* floor : usefloorInfoList)
         if (!floor->IsMax() && (floor->CanUnlock() || floor->CanUpgrade())) ++count;

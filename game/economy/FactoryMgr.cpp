@@ -1,5 +1,6 @@
 #include "game/economy/FactoryMgr.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/Engine.h"
@@ -7,6 +8,7 @@
 #include "game/config/RefFloor.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/LocalSave.h"
+#include "game/core/SaveReader.h"
 #include "game/economy/ResetWorldMgr.h"
 #include "game/economy/UpgradeMgr.h"
 #include "game/scene/FactoryViewMgr.h"
@@ -30,9 +32,7 @@ FactoryMgr::~FactoryMgr() = default;
 // Start-up
 
 void FactoryMgr::Init() {
-    m_curFactoryID = LocalSave::GetInt(CURRENT_FACTORY_ID_KEY, 1);
-    m_curWorldID = LocalSave::GetInt(CUR_WORLD_ID_KEY, 100);
-    m_currentFloor = LocalSave::GetInt(CURRENT_FLOOR, 1);
+    LoadSaved();
 
     refWorldDic.clear();
     for (auto [index, row] : game::RefWorld::cacheMap()) refWorldDic.emplace_back(row.WorldID, &row);
@@ -61,6 +61,24 @@ void FactoryMgr::Init() {
     RefreshProfit();
     SetCurrentWorldFactory();
     InitMsg();
+}
+
+void FactoryMgr::LoadSaved() {
+    // Only ids some table row has are used; a world beyond the last one is a save waiting for its world reset.
+    std::vector<int> worlds, factoryIDs, floorIDs;
+    for (auto [index, row] : game::RefWorld::cacheMap()) worlds.push_back(row.WorldID);
+    for (auto [id, row] : game::RefFloor::cacheMap()) {
+        factoryIDs.push_back(row.Factory);
+        floorIDs.push_back(row.FloorID);
+    }
+    for (auto* ids : {&worlds, &factoryIDs, &floorIDs}) {
+        std::sort(ids->begin(), ids->end());
+        ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
+    }
+    using Unknown = SaveReader::UnknownId;
+    m_curFactoryID = SaveReader::Id(CURRENT_FACTORY_ID_KEY, 1, factoryIDs, "a factory");
+    m_curWorldID = SaveReader::Id(CUR_WORLD_ID_KEY, 100, worlds, "a world", Unknown::Nearest, true);
+    m_currentFloor = SaveReader::Id(CURRENT_FLOOR, 1, floorIDs, "a floor");
 }
 
 void FactoryMgr::RefreshProfit() {
@@ -127,7 +145,7 @@ void FactoryMgr::OnOfflineTimeGain(const Args& args) {
         seconds = *small;
     else if (!ArgAt(args, 0, seconds))
         return;
-    // Every world's factories are paid, the old worlds' too (K-3.103-c).
+    // Every world's factories are paid, the old worlds' too.
     for (auto& [id, factory] : factoryDic) factory->OffTimeGain(seconds);
 }
 
@@ -300,7 +318,7 @@ void FactoryMgr::EnterResetWorld() {
         currentFactoryInfoList.clear();
         return;
     }
-    // Listeners of WorldChange still see the old current factory (K-3.103-b).
+    // Listeners of WorldChange still see the old current factory.
     Send::SendMsg(SendType::WorldChange, MakeArgs(RefWorld->StartFactory));
     SetCurFactoryID(RefWorld->StartFactory);
     SetCurrentWorldFactory();

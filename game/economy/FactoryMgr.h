@@ -121,6 +121,8 @@ public:
     double FactorysPerSecondIncome = 0.0;
 
 private:
+    // The current factory, world and floor from their keys.
+    void LoadSaved();
     void RefreshProfit();
     void SetCurrentWorldFactory();
     void TotalCollect();

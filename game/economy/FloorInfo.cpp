@@ -10,6 +10,7 @@
 #include "game/config/RefProduct.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/LocalSave.h"
+#include "game/core/SaveReader.h"
 #include "game/core/Send.h"
 #include "game/core/TimeMgr.h"
 #include "game/economy/AntiqueMgr.h"
@@ -49,9 +50,11 @@ FloorInfo::FloorInfo(game::FactoryInfo* factoryInfo, const game::RefFloor* refFl
     // Cards exist for the upper half of a factory only.
     if (GetFloorIndexFromAll() >= 6) CardInfo = FloorCardMgr::Instance().GetInfo(RefFloor->FloorID);
 
-    m_level = LocalSave::GetInt(levelKey, 0);
-    m_prestigeLv = LocalSave::GetInt(prestigeKey, 0);
-    m_floorAntique = LocalSave::GetInt(antiqueKey, 0);
+    // Hand-edited or damaged profiles: a level, prestige or antique outside what the tables allow is logged and
+    // taken at the nearer end.
+    m_level = SaveReader::Count(levelKey, 0, 0, game::FactoryInfo::MAX_FLOOR_LEVEL);
+    m_prestigeLv = SaveReader::Count(prestigeKey, 0, 0, GetFloorIndexFromAll());
+    m_floorAntique = SaveReader::Count(antiqueKey, 0, 0, AntiqueMgr::MAX_ID);
     const std::string unlockText = LocalSave::GetString(unlockTimeKey, "0");
     if (auto parsed = engine::text::parseLong(unlockText)) {
         m_unlockTime = *parsed;
@@ -168,7 +171,7 @@ void FloorInfo::RefreshProfit() {
         efficiencyMul = 1.0f + upgrades.GetProfit(ProfitType::Efficiency);
         revenueMul = 1.0f + upgrades.GetProfit(ProfitType::Revenue);
     }
-    // Kept at its highest value of the run (K-3.101-b): a world reset does not lower it.
+    // Kept at its highest value of the run: a world reset does not lower it.
     const float achievement = AchievementMgr::Instance().GetProfit(FactoryMgr::Instance().GetWorldID(RefFloor->Factory));
     achieveProfit = std::max(achieveProfit, achievement);
     RefreshData();
@@ -279,8 +282,7 @@ bool FloorInfo::TryUnlock(bool skipTime, bool _isAdUnlock) {
             Send::SendMsg(SendType::RefreshFloorView);
             return false;
         }
-        // The finished (or running) countdown is turned into a built floor; the price was paid again above
-        // (K-3.101-c).
+        // The finished (or running) countdown is turned into a built floor; the price was paid again above.
         SetUnlockTime(0);
     }
     UpgradeSuccess();
@@ -293,7 +295,7 @@ bool FloorInfo::TryUnlock(bool skipTime, bool _isAdUnlock) {
 
 float FloorInfo::GetUnlockTimeProgress() const {
     if (m_unlockTime < 1) return 0.0f;
-    // A wait of zero or less (a CEO total of -1 or below, or a table edit) counts as over (P-3.101-a).
+    // A wait of zero or less (a CEO total of -1 or below, or a table edit) counts as over.
     if (TotalUnlockTime <= 0.0f) return 1.0f;
     const float progress = static_cast<float>(Now() - m_unlockTime) / (TotalUnlockTime * minuteToSecond);
     return std::clamp(progress, 0.0f, 1.0f);
@@ -315,7 +317,7 @@ bool FloorInfo::TrySkipUnlockTime(game::UnLockType unLockType) {
         wallet.SetDiamond(wallet.Diamond() - GetSkipUnlockTimeCost());
     }
     if (IsFreeFloor()) {
-        // Built through the level-up path: no FloorUnlock and no second payment (K-3.101-e).
+        // Built through the level-up path: no FloorUnlock and no second payment.
         State = FloorState::Unlock;
         TryUpgrade();
         Send::SendMsg(SendType::SkipFloorUnlockTime, MakeArgs(RefFloor->FloorID));
@@ -388,7 +390,7 @@ void FloorInfo::UpgradeSuccess() {
 }
 
 float FloorInfo::GetStepProgress() const {
-    // Float division (C-3.101-f): the bar moves within each five-level step.
+    // Float division: the bar moves within each five-level step.
     if (m_level < 16) return static_cast<float>(CurStepLevel - 1) / static_cast<float>(STEP_MUL);
     return static_cast<float>(m_level - LAST_STEP) / 10.0f;
 }

@@ -2,6 +2,7 @@
 
 #include "game/core/CurrencyMgr.h"
 #include "game/core/LocalSave.h"
+#include "game/core/SaveReader.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/OilMgr.h"
 #include "game/economy/UpgradeMgr.h"
@@ -37,7 +38,9 @@ void ResetWorldMgr::ClearMsg() {
 void ResetWorldMgr::InitOlderReset() {
     // Runs before the wallet and the farm are initialised: their setters write through to the store, which
     // their own Init then reads back.
-    if (LocalSave::GetInt(CUR_WORLD_ID_KEY, 1) <= LAST_WORLD_ID) return;
+    // A quiet look: the factory manager reads the world id for good and logs a bad one once.
+    const auto savedWorld = SaveReader::PeekInt(CUR_WORLD_ID_KEY);
+    if (!savedWorld || *savedWorld <= LAST_WORLD_ID) return;
     IsReset = true;
     CurrencyMgr::Instance().SetGold(0);
     FarmMgr::Instance().Reset();
@@ -62,7 +65,7 @@ void ResetWorldMgr::Reset() {
     UpgradeMgr::Instance().Reset();
     AchievementMgr::Instance().Reset();
     FactoryMgr::Instance().Reset();
-    // The missions go last (F-3.109-a): their new random slots are sized from the factories' income, which must
+    // The missions go last: their new random slots are sized from the factories' income, which must
     // already be the reset income, not the end-game one.
     MissionMgr::Instance().Reset();
 }

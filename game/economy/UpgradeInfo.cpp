@@ -24,7 +24,7 @@ double CommonCost(const RefUpgrade& row, int lv, const RefWorld& world) {
     const float x = 2.0f * (0.43f * static_cast<float>(lv + 1) * row.GrindRate);
     const int n = static_cast<int>(x);
     const float f = std::fmod(x, 1.0f);
-    // Not clamped: the research table keeps the discounts below 1 in sum (F-3.104-b, data rule DR-4).
+    // Not clamped: the research table keeps the discounts below 1 in sum (a rule the shipped data obeys).
     const float discount = 1.0f - UpgradeMgr::Instance().GetProfit(ProfitType::ResearchCost);
     return std::pow(10.0, n) * std::pow(10.0, e) * row.BaseCost * (1.0f + f) * discount;
 }
@@ -68,7 +68,7 @@ bool UpgradeInfo::CanUpgrade() const {
         case UpgradeType::Epic:
             return GetCost() <= CurrencyMgr::Instance().Diamond();
         case UpgradeType::Common: {
-            // Without its world row the line is not for sale (P-3.104-a).
+            // Without its world row the line is not for sale.
             const RefWorld* world = RefWorld::GetRef(refUpgrade->WorldID);
             return world && CommonCost(*refUpgrade, m_Lv, *world) <= CurrencyMgr::Instance().Gold();
         }

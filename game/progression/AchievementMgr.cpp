@@ -70,7 +70,7 @@ void AchievementMgr::OnSaveGame(const Args&) {
 }
 
 void AchievementMgr::OnWorldChange(const Args& args) {
-    // The message carries the new world's start factory (C-1.104-a); the world is found from it. It goes out
+    // The message carries the new world's start factory; the world is found from it. It goes out
     // before the current world changes, so the current world cannot be read here.
     int startFactoryID = 0;
     if (!ArgAt(args, 0, startFactoryID)) return;

@@ -86,7 +86,7 @@ BoostTimer* BoostMgr::GetTimer(BoostType type) const {
 std::vector<std::pair<float, int64_t>> BoostMgr::GetUseTimeDic() const {
     std::vector<std::pair<float, int64_t>> list;
     for (auto& t : timerList)
-        if (t->LastTime() != 0 && t->TotalTime() > t->LastTime())
+        if (t->Used() && t->LastTime() != 0 && t->TotalTime() > t->LastTime())
             list.emplace_back(t->multiple, t->TotalTime() - t->LastTime());
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     return list;

@@ -63,7 +63,7 @@ void BoostTimer::SetLastTime(int64_t value) {
 
 void BoostTimer::AddTime(int64_t addTime) {
     const int64_t now = Now();
-    if (now >= m_totalTime) {
+    if (!Used() || now >= m_totalTime) {
         SetTotalTime(now);
         SetLastTime(now);
     }
@@ -83,7 +83,8 @@ void BoostTimer::Update() {
 
 void BoostTimer::CountTime() {
     const int64_t now = Now();
-    if (now >= m_totalTime) {
+    // A boost never used has no end at all: with a device clock before 1970 its 0 would lie in the future.
+    if (!Used() || now >= m_totalTime) {
         if (inUse) {
             inUse = false;
             BoostMgr::Instance().SetTotalMul();
@@ -91,7 +92,7 @@ void BoostTimer::CountTime() {
     } else {
         inUse = true;
     }
-    // The device clock is trusted: set back, it lengthens what is left of a running boost (K-1.107-c).
+    // The device clock is trusted: set back, it lengthens what is left of a running boost.
     OffestTime = m_totalTime - now;
     Send::SendMsg(SendType::BoostTime, MakeArgs(type, OffestTime, multiple));
 }
@@ -99,7 +100,7 @@ void BoostTimer::CountTime() {
 void BoostTimer::QuitGame() { SetLastTime(Now()); }
 
 int64_t BoostTimer::GetChange() const {
-    if (m_lastTime != 0 && m_lastTime < m_totalTime) return m_totalTime - m_lastTime;
+    if (Used() && m_lastTime != 0 && m_lastTime < m_totalTime) return m_totalTime - m_lastTime;
     return 0;
 }
 

@@ -19,6 +19,9 @@ public:
     explicit BoostTimer(BoostType type);
 
     int64_t TotalTime() const { return m_totalTime; }
+    // False for a boost never used: its end is still the saved default 0, which is no end time. It never runs,
+    // whatever the device clock says.
+    bool Used() const { return m_totalTime != 0; }
     // Stores and saves at once under "BoostTotalTime_<type name>" as decimal text.
     void SetTotalTime(int64_t value);
     int64_t LastTime() const { return m_lastTime; }

@@ -24,7 +24,7 @@ void OfflineMgr::Init() {
     const char* last = text.data() + text.size();
     auto [end, ec] = std::from_chars(text.data(), last, value);
     if (ec != std::errc() || end != last || text.empty()) {
-        // Unreadable: as if the player never left, so nothing is paid and start-up goes on (F-4.102-b).
+        // Unreadable: as if the player never left, so nothing is paid and start-up goes on.
         engine::logError(std::string(OFFLINE_DATE_KEY) + " parse error: " + text);
         value = 0;
     }
@@ -50,7 +50,7 @@ void OfflineMgr::OnPause(bool pause) {
 }
 
 void OfflineMgr::Resume() {
-    // A skipped return leaves the leave time alone; the next leave overwrites it anyway (C-4.102-c).
+    // A skipped return leaves the leave time alone; the next leave overwrites it anyway.
     if (FloorCardWindow::IsOpen() || !GuideMgr::Instance().IsGuideOpen(GuideType::Collect)) return;
     const int64_t t = CountOffTime();
     engine::logInfo("OffTime :" + std::to_string(t));

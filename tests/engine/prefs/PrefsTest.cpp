@@ -150,8 +150,10 @@ TEST_P(PrefsStoreTest, EachKindReadsBackExactlyAndOtherKindsGiveTheDefault) {
                 EXPECT_EQ(cap.count(c.key), 1);
                 EXPECT_TRUE(cap.contains(LogLevel::Error, c.key));
             } else {
+                // Another kind is not silently taken for the default: one line says what was found.
                 EXPECT_EQ(got, kIntDef);
-                EXPECT_EQ(cap.count(c.key), 0);
+                EXPECT_EQ(cap.count(c.key), 1);
+                EXPECT_TRUE(cap.contains(LogLevel::Error, std::string(f ? "a float" : "a text") + ", not an int"));
             }
         }
         const float gotF = p->getFloat(c.key, kFloatDef);
@@ -247,6 +249,49 @@ TEST_P(PrefsStoreTest, DeleteAllClearsEverythingAndTheStoreStaysUsable) {
 
 INSTANTIATE_TEST_SUITE_P(Prefs, PrefsStoreTest,
                          testing::Values(Mode::Memory, Mode::FileCommitted, Mode::FileClosedUncommitted), modeName);
+
+// A reader that asks for one kind and finds another says so in one line: key, value found, default used.
+TEST(PrefsKindTest, AnotherKindIsLoggedByEveryGetterAndFindStaysQuiet) {
+    auto p = Prefs::inMemory();
+    p->setString("text", "1e15");
+    p->setLong("int", 1000000000000000);
+    p->setFloat("float", 2.5f);
+    p->commit();
+    struct Case {
+        const char* name;
+        std::function<void()> read;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"getInt of a text", [&] { EXPECT_EQ(p->getInt("text", 3), 3); },
+         "saved \"text\" holds \"1e15\", a text, not an int; using 3"},
+        {"getLong of a float", [&] { EXPECT_EQ(p->getLong("float", 4), 4); },
+         "saved \"float\" holds 2.5 (float), a float, not an int; using 4"},
+        {"getFloat of an int", [&] { EXPECT_EQ(p->getFloat("int", 0.5f), 0.5f); },
+         "saved \"int\" holds 1000000000000000, an int, not a float; using 0.5 (float)"},
+        {"getString of an int", [&] { EXPECT_EQ(p->getString("int", "0"), "0"); },
+         "saved \"int\" holds 1000000000000000, an int, not a text; using \"0\""},
+        {"getInt beyond the int range", [&] { EXPECT_EQ(p->getInt("int", 7), 7); },
+         "saved \"int\" holds 1000000000000000, outside the int range; using 7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture cap;
+        c.read();
+        EXPECT_EQ(cap.count("saved \""), 1);
+        EXPECT_TRUE(cap.contains(LogLevel::Error, c.line));
+    }
+    LogCapture cap;
+    for (const char* key : {"text", "int", "float", "missing"}) (void)p->find(key);
+    EXPECT_EQ(p->find("missing"), nullptr);
+    ASSERT_NE(p->find("float"), nullptr);
+    EXPECT_EQ(std::get<float>(*p->find("float")), 2.5f);
+    EXPECT_EQ(cap.count("saved"), 0);
+    EXPECT_FALSE(p->dirty());
+    // Shown texts stay on one line and stay short.
+    EXPECT_EQ(Prefs::describe(std::string("a\nb\"c")), "\"a\\x0ab\\\"c\"");
+    EXPECT_EQ(Prefs::describe(std::string(100, 'x')), "\"" + std::string(64, 'x') + "...\"");
+}
 
 // A backend that records what reaches it, to see how writes are batched.
 struct Journal {

@@ -186,9 +186,9 @@ TEST_F(CurrencyTest, InitReadsSavedTextWithoutMessages) {
     } rows[] = {
         {"123", "45", 123, 45, nullptr},
         {"12.7", "1e3", 12.7, 1000, nullptr},  // read as written; rounding happens on the next change
-        {"abc", "7", 0, 7, "abc Error:"},
-        {"", "7", 0, 7, " Error:"},
-        {"9", "x1", 9, 0, "x1 Error:"},
+        {"abc", "7", 0, 7, "saved \"Gold\" holds \"abc\", not a number; using 0"},
+        {"", "7", 0, 7, "saved \"Gold\" holds \"\", not a number; using 0"},
+        {"9", "x1", 9, 0, "saved \"Diamond\" holds \"x1\", not a number; using 0"},
         {"99999999999999999999", "0", 1e20, 0, nullptr},
     };
     bus.listen();
@@ -202,6 +202,7 @@ TEST_F(CurrencyTest, InitReadsSavedTextWithoutMessages) {
         EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Diamond(), r.diamondValue);
         if (r.log) {
             EXPECT_TRUE(logs.contains(engine::LogLevel::Error, r.log));
+            EXPECT_EQ(logs.lines().size(), 1u);
         } else {
             EXPECT_TRUE(logs.lines().empty());
         }

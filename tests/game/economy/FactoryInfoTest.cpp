@@ -116,6 +116,31 @@ TEST_F(FactoryInfoTest, CoinIsSavedOnlyOnSaveGame) {
     EXPECT_EQ(factory(2).Coin(), 42.0);
 }
 
+// Collect and reset write the wallet at once; the emptied factory key must go with it, or a crash before the next
+// save brings the coin back and it is paid twice.
+TEST_F(FactoryInfoTest, CollectAndResetSaveTheEmptiedCoinAtOnce) {
+    start();
+    factory(1).SetCoin(680);
+    factory(2).SetCoin(5000);
+    Send::SendMsg(SendType::SaveGame);
+    eng->prefs().commit();
+    ASSERT_FALSE(eng->prefs().dirty());
+
+    factory(1).CollectCoin();
+    EXPECT_EQ(LocalSave::GetString("Gold", ""), "680");
+    EXPECT_EQ(LocalSave::GetString("Factory_FACTORY_COIN_KEY1", ""), "0");
+    factory(2).Reset();
+    EXPECT_EQ(LocalSave::GetString("Factory_FACTORY_COIN_KEY2", ""), "0");
+
+    // A restart without any save (a crash) finds the coin once, in the wallet.
+    restart();
+    EXPECT_EQ(wallet().Gold(), 680.0);
+    EXPECT_EQ(factory(1).Coin(), 0.0);
+    EXPECT_EQ(factory(2).Coin(), 0.0);
+    factory(1).CollectCoin();
+    EXPECT_EQ(wallet().Gold(), 680.0);
+}
+
 TEST_F(FactoryInfoTest, CoinIsNotLoadedWhileAResetWaitsOrWhenUnreadable) {
     LocalSave::SetString("Factory_FACTORY_COIN_KEY1", "500");
     LocalSave::SetString("Factory_FACTORY_COIN_KEY2", "5x");
@@ -207,7 +232,7 @@ TEST_F(FactoryInfoTest, FloorQueries) {
 }
 
 TEST_F(FactoryInfoTest, UpgradeHintCountsAnAffordableUnlockPriceOfABuiltFloor) {
-    // K-3.102-h: floor 1 (free to unlock) counts although its upgrade (120) is out of reach.
+    // Floor 1 (free to unlock) counts although its upgrade (120) is out of reach.
     start(50);
     build({2, 3, 4, 5, 6, 7, 8, 9, 10}, 25);
     build({1});

@@ -208,7 +208,7 @@ TEST_F(FactoryMgrTest, SecondsLeftAreTruncated) {
 }
 
 TEST_F(FactoryMgrTest, AutoCollectPaysEveryFactoryOfTheWorldEachSecond) {
-    // K-3.103-a: one GoldChange per factory per second, empty factories included.
+    // One GoldChange per factory per second, empty factories included.
     addWorld(100, 1, 4);
     for (int k = 1; k <= 4; ++k) addFactory(k);
     addProducts();
@@ -225,7 +225,7 @@ TEST_F(FactoryMgrTest, AutoCollectPaysEveryFactoryOfTheWorldEachSecond) {
 }
 
 TEST_F(FactoryMgrTest, IncomeRefreshedDuringTheBoostStaysTripledUntilTheNextLevelUp) {
-    // K-3.102-a: the cached income per second is stale by design.
+    // The cached income per second is stale by design.
     standardTables();
     start(1e6);
     build({1});
@@ -276,7 +276,7 @@ TEST_F(FactoryMgrTest, EnteringTheNextWorldStopsTheOldFactoriesButKeepsTheirCoin
     EXPECT_EQ(factory(1).Coin(), 20.0);
     EXPECT_EQ(factory(3).Coin(), 0.0);  // not in the current world
 
-    // K-3.103-b: WorldChange goes out while the old factory is still current.
+    // WorldChange goes out while the old factory is still current.
     WorldChangeProbe probe;
     probe.listen();
     mgr().EnterNextWorld();
@@ -296,7 +296,7 @@ TEST_F(FactoryMgrTest, EnteringTheNextWorldStopsTheOldFactoriesButKeepsTheirCoin
 }
 
 TEST_F(FactoryMgrTest, OfflineTimePaysTheFactoriesOfEveryWorld) {
-    // K-3.103-c: the old world's factory earns too, though nobody can visit it any more.
+    // The old world's factory earns too, though nobody can visit it any more.
     standardTables();
     LocalSave::SetInt("CUR_WORLD_ID_KEY", 101);
     LocalSave::SetInt("CURRENT_FACTORY_ID_KEY", 3);
@@ -405,7 +405,7 @@ TEST_F(FactoryMgrTest, ResearchAndCEOMessagesRefreshTheFloors) {
 }
 
 TEST_F(FactoryMgrTest, AchievementFactorNeverDropsDuringARun) {
-    // K-3.101-b and C-4.106-a: the factor is the highest of 1 and the world's claimed profit seen this run.
+    // The factor is the highest of 1 and the world's claimed profit seen this run.
     standardTables();
     claimedAchievement(1, 100, 2.0f);
     claimedAchievement(2, 101, 0.5f);

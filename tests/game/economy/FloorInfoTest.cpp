@@ -203,7 +203,7 @@ TEST_F(FloorInfoTest, UnlockWaitAndLevelBarSteps) {
         float progress;
         int step;
     };
-    // Float division inside each five-level step (C-3.101-f): level 6 is 0.2 of the way, not 0.
+    // Float division inside each five-level step: level 6 is 0.2 of the way, not 0.
     const Step steps[] = {{0, 0.0f, 1},  {4, 0.8f, 1},  {5, 0.0f, 2},  {6, 0.2f, 2},
                           {15, 0.0f, 4}, {16, 0.1f, 4}, {24, 0.9f, 4}, {25, 1.0f, 5}};
     for (const auto& s : steps) {
@@ -257,7 +257,7 @@ TEST_F(FloorInfoTest, UnlockWithoutWaitPaysOnceAndBuilds) {
 }
 
 TEST_F(FloorInfoTest, UnlockWithWaitPaysAtTheStartAndAgainAtTheBuild) {
-    // K-3.101-c: the price is paid when the countdown starts and once more when the floor is built.
+    // The price is paid when the countdown starts and once more when the floor is built.
     standardTables({0, 0, 2});
     start(1e6);
     testing_support::MissionProbe probe;
@@ -387,7 +387,7 @@ TEST_F(FloorInfoTest, SkipByAdPaysNothing) {
 }
 
 TEST_F(FloorInfoTest, SkippedGroundFloorIsBuiltThroughTheLevelUpPath) {
-    // K-3.101-e: SkipFloorUnlockTime and UnlockFloorSuccess go out, FloorUnlock does not; no second payment.
+    // SkipFloorUnlockTime and UnlockFloorSuccess go out, FloorUnlock does not; no second payment.
     standardTables({}, {30});
     start(62e12 + 100);
     mgr().SetCurFactoryID(2);
@@ -404,7 +404,7 @@ TEST_F(FloorInfoTest, SkippedGroundFloorIsBuiltThroughTheLevelUpPath) {
 }
 
 TEST_F(FloorInfoTest, WaitThatDropsToZeroDuringACountdownCompletes) {
-    // P-3.101-a: no division by a zero wait; the countdown is over and the skip costs 5.
+    // No division by a zero wait; the countdown is over and the skip costs 5.
     standardTables({0, 0, 2});
     start(1e6);
     ASSERT_FALSE(floor(3).TryUnlock(false, false));
@@ -506,7 +506,7 @@ TEST_F(FloorInfoTest, RatingPromptWhileTheSecondFloorIsUnbuilt) {
     EXPECT_EQ(argAt<int>(bus.last(SendType::ShowRate)->args, 0), 1);
     EXPECT_EQ(argAt<int>(bus.last(SendType::ShowRate)->args, 1), 15);
 
-    // C-4.111-b: after a prestige the prompt is not sent again.
+    // After a prestige the prompt is not sent again.
     floor(1).PrestigeUpgrade();
     ASSERT_TRUE(floor(1).TryUpgrade());
     EXPECT_EQ(bus.count(SendType::ShowRate), 1);
@@ -637,7 +637,7 @@ TEST_F(FloorInfoTest, RaidFreezesProductionAndLosesTheFrameTime) {
 }
 
 TEST_F(FloorInfoTest, ConveyorResearchShortensTheCrossingOnly) {
-    // K-3.101-g: ConveyorSpeed 0.5 -> the product crosses in 2 s; income per second is unchanged.
+    // ConveyorSpeed 0.5 -> the product crosses in 2 s; income per second is unchanged.
     standardTables();
     addResearch(1, ProfitType::ConveyorSpeed, 0.5f, 1);
     start();
@@ -652,7 +652,7 @@ TEST_F(FloorInfoTest, ConveyorResearchShortensTheCrossingOnly) {
 }
 
 TEST_F(FloorInfoTest, ProductOnAResetFloorFinishesOnceWhenRebuilt) {
-    // K-3.101-d: the reset leaves products on the floor; they resume when it is built again.
+    // The reset leaves products on the floor; they resume when it is built again.
     standardTables();
     start();
     setFloor(1, 1);

@@ -175,7 +175,7 @@ TEST_F(ResetWorldTest, ResetWorldMgrOldSaveEarnsNothingUntilTheFirstGameStart) {
     EXPECT_EQ(reset.ResetWorldLevel, 1);
 }
 
-// P-1.102-a: a save beyond the last world goes through the whole start-up.
+// A save beyond the last world goes through the whole start-up.
 TEST_F(ResetWorldTest, ResetWorldMgrSaveBeyondTheLastWorldStartsWithGoldZero) {
     GameApp::Options o;
     o.assetsRoot = STRATA_ASSETS_DIR;
@@ -282,6 +282,10 @@ TEST_F(ResetWorldTest, ResetWorldMgrResetClearsTheEconomyAndKeepsTheRest) {
     EXPECT_EQ(LocalSave::GetInt(prestigeKey(170, 17), -1), 0);
     EXPECT_EQ(factories.GetFacotryInfoFromID(17)->Coin(), 0.0);
     EXPECT_EQ(factories.FactorysPerSecondIncome, 0.0);
+    // Every factory's coin key is written at once with the emptied wallet, not with the next save: a crash now
+    // must not bring the old run's coin into the new one.
+    for (int f = 1; f <= 20; ++f)
+        EXPECT_EQ(LocalSave::GetString("Factory_FACTORY_COIN_KEY" + std::to_string(f), ""), "0") << f;
     // The world row and the current-world list wait for the game-clear window's button.
     EXPECT_EQ(factories.RefWorld, lastWorld);
     ASSERT_FALSE(factories.CurrentFactoryInfoList().empty());
@@ -304,7 +308,7 @@ TEST_F(ResetWorldTest, ResetWorldMgrResetClearsTheEconomyAndKeepsTheRest) {
     EXPECT_EQ(WindowMgr::Instance().opened.size(), 1u);
 }
 
-// F-3.109-a: the mission slots are refilled after the factories are reset, so they are sized from the reset
+// The mission slots are refilled after the factories are reset, so they are sized from the reset
 // income (0), not the end-game one.
 TEST_F(ResetWorldTest, ResetWorldMgrMissionsAreRefilledFromTheResetIncome) {
     saveLastWorldFinished();

@@ -159,7 +159,7 @@ TEST_F(UpgradeMgrTest, NextLevelCostTable) {
     }
 }
 
-// P-3.104-a: a common line of a world without a row logs the missing key and is simply not for sale.
+// A common line of a world without a row logs the missing key and is simply not for sale.
 TEST_F(UpgradeMgrTest, CommonLineWithoutWorldRowIsNotForSale) {
     Load({{1, 100, Common}, {2, 0, Common}});
     CurrencyMgr::Instance().SetGold(1e30);
@@ -422,7 +422,7 @@ TEST_F(UpgradeMgrTest, LevelsPersistPerRowAndResetToZero) {
     EXPECT_EQ(Info(7)->Lv(), 0);
 }
 
-// F-3.104-b / C-3.104-a: the shipped research keeps every discount below 1, so buying research always costs
+// The shipped research keeps every discount below 1, so buying research always costs
 // coins, and keeps the antique radar below the 180 s antique interval.
 TEST_F(UpgradeMgrTest, ShippedResearchNeverPaysThePlayer) {
     ctx.reset();  // the shipped tables in place of the hand-made worlds

@@ -417,7 +417,7 @@ protected:
     AchievementProbe probe;
 };
 
-// C-1.104-a: WorldChange carries the new world's start factory; the achievements map it to its world.
+// WorldChange carries the new world's start factory; the achievements map it to its world.
 TEST_F(AchievementWorlds, C1104aWorldChangeSkipsOlderWorldsFromTheStartFactory) {
     Start();
     ASSERT_GE(World(100).size(), 2u);
@@ -476,7 +476,7 @@ TEST_F(AchievementWorlds, AchievementMgrFloorsReportTheirTableProductAndAntiques
     }
 }
 
-// C-4.106-a: the floors use max(1, sum of claimed profits) as their factor.
+// The floors use max(1, sum of claimed profits) as their factor.
 TEST_F(AchievementWorlds, C4106aFloorFactorIsTheClaimedSumButAtLeastOne) {
     // Replace world 100's first two rows (same keys, same places) with small targets and chosen profits.
     game::RefAchievement::cacheMap().put(101, MakeRow({101, 100, 0, 1, 0.5f, 1.0f}));

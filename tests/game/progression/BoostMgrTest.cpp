@@ -183,7 +183,7 @@ TEST_F(BoostMgrTest, ARestartResumesOnlyBoostsWhoseEndLiesAhead) {
         {"end passed while closed: idle", std::to_string(t - 50), false, 1.0f, false},
         {"end exactly now: idle", std::to_string(t), false, 1.0f, false},
         {"never used", "0", false, 1.0f, false},
-        // F-4.101-a: unreadable text counts as never used and start-up goes on.
+        // Unreadable text counts as never used and start-up goes on.
         {"unreadable text", "x", false, 1.0f, true},
     };
     for (const auto& c : cases) {
@@ -241,7 +241,7 @@ TEST_F(BoostMgrTest, EqualTimesLeftKeepTimerOrder) {
     EXPECT_EQ(mgr().GetUseTimeDic(), expected);
 }
 
-// K-1.107-c: the device clock is trusted, so setting it back lengthens a running boost.
+// The device clock is trusted, so setting it back lengthens a running boost.
 TEST_F(BoostMgrTest, ClockSetBackAnHourLengthensTheRunningBoost) {
     mgr().Init();
     use(2);  // x4, 300 s
@@ -258,6 +258,37 @@ TEST_F(BoostMgrTest, ClockSetBackAnHourLengthensTheRunningBoost) {
     EXPECT_TRUE(timer->inUse);
     ASSERT_FALSE(probe.ticks.empty());
     EXPECT_EQ(probe.ticks.back(), std::make_pair(BoostType::Boost_x4, leftBefore + 3600 - 1));
+}
+
+// A device clock set before 1970 gives negative Unix times, which lie before the end 0 of a boost never used.
+TEST_F(BoostMgrTest, ADeviceClockBefore1970RunsNoUnusedBoost) {
+    wall->set(kStartUtcMs - 1798500000LL * 1000LL);
+    ASSERT_LT(now(), 0);
+    mgr().Init();
+    seconds(2);
+    for (auto& timer : mgr().timerList) {
+        SCOPED_TRACE(std::string(engine::enumName(timer->type)));
+        EXPECT_FALSE(timer->Used());
+        EXPECT_FALSE(timer->inUse);
+    }
+    EXPECT_FLOAT_EQ(mgr().GetTotalMul(), 1.0f);
+    // Saved and restarted on the same clock: still nothing runs, and offline earnings see no boost.
+    Send::SendMsg(SendType::SaveGame);
+    EXPECT_TRUE(mgr().GetUseTimeDic().empty());
+    mgr().Clear();
+    mgr().Init();
+    EXPECT_FLOAT_EQ(mgr().GetTotalMul(), 1.0f);
+    EXPECT_EQ(mgr().GetTimer(BoostType::Boost_x2)->GetChange(), 0);
+
+    // A boost used on that clock runs for its own time from now, not until the clock reaches 1970.
+    const int64_t start = now();
+    use(1);  // x2, 100 s
+    auto* x2 = mgr().GetTimer(BoostType::Boost_x2);
+    EXPECT_EQ(x2->TotalTime(), start + 100);
+    EXPECT_FLOAT_EQ(mgr().GetTotalMul(), 2.0f);
+    seconds(101);
+    EXPECT_FALSE(x2->inUse);
+    EXPECT_FLOAT_EQ(mgr().GetTotalMul(), 1.0f);
 }
 
 TEST_F(BoostMgrTest, ItemsAreCountedSavedAndRefusedWhenMissing) {

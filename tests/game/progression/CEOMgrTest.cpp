@@ -208,7 +208,7 @@ TEST_F(CEOMgrTest, HiringPaysThePriceBeforeTheCountRisesAndSaves) {
     EXPECT_FALSE(mgr().HasCEOLock());
 }
 
-// C-9.133-a: the dormant CEO window calls CanHire(0) and RandomHire(false), hiring at 20 x the count.
+// The dormant CEO window calls CanHire(0) and RandomHire(false), hiring at 20 x the count.
 TEST_F(CEOMgrTest, RandomHireTakesAnUnhiredCEOAtTwentyTimesTheCount) {
     putCEO(1, "", 10, 0, 40);
     putCEO(2, "", 10, 1, 30);

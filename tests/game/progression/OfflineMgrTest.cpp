@@ -256,7 +256,7 @@ TEST_F(OfflineMgrTest, ASkippedReturnKeepsTheLeaveTimeUntilTheNextLeave) {
         EXPECT_EQ(prefs().getString("OfflineDate", ""), std::to_string(left));
         c.block(false);
 
-        // C-4.102-c: the next leave overwrites the kept time, so only the second absence counts.
+        // The next leave overwrites the kept time, so only the second absence counts.
         away(30);
         mgr().OnPause(true);
         away(50);
@@ -275,7 +275,7 @@ TEST_F(OfflineMgrTest, NothingHappensBeforeInitButTheCallsAreCounted) {
     EXPECT_EQ(mgr().resumes, 2);
 }
 
-// F-4.102-b: an unreadable leave time counts as never left; start-up goes on.
+// An unreadable leave time counts as never left; start-up goes on.
 TEST_F(OfflineMgrTest, AnUnreadableLeaveTimeCountsNothing) {
     prefs().setString("OfflineDate", "x");
     start();
@@ -308,7 +308,7 @@ protected:
     game::FactoryInfo* factory = nullptr;
 };
 
-// K-4.102-a: the boosts running at the leave count in the income integral and again in AddCoin while the
+// The boosts running at the leave count in the income integral and again in AddCoin while the
 // timers have not been re-evaluated since the player left.
 TEST_F(OfflineMgrCoinTest, OfflineCoinIsBoostedTwiceAfterABackgroundReturn) {
     struct Case {
