@@ -36,7 +36,8 @@ protected:
     float GetFloat(std::string_view key) const;
     std::string GetString(std::string_view key) const;
     bool GetBool(std::string_view key) const;
-    // An empty cell gives the member numbered 0; otherwise the member named by the cell, ignoring case.
+    // An empty cell gives the member numbered 0; otherwise the member named by the cell, ignoring case. A name
+    // that is no member is logged with the table and row and gives the member numbered 0.
     template <class E>
     E GetEnum(std::string_view key) const {
         const std::string* cell = Cell(key);

@@ -57,7 +57,7 @@ void load(std::string_view text) {
         require(row.columns != nullptr, "a row without its header", name);
         require(row.cells.size() == row.columns->size(), "a row whose cells do not match its header", name);
     }
-    game::RefTable<typename Row::Key, Row> rows;
+    game::RefTable<typename Row::KeyType, Row> rows;
     require(game::D2TableMgr::LoadByTable(rows, raw), "the loader reported a failure", name);
     require(rows.size() <= raw.size(), "more typed rows than data lines", name);
     for (auto [key, row] : rows) {

@@ -13,6 +13,7 @@
 #include "engine/time/WallClock.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameStateMgr.h"
+#include "game/core/Send.h"
 
 namespace {
 
@@ -135,6 +136,30 @@ TEST_F(ConfigRequiredTables, AMissingOrEmptyRequiredTableStopsStartUpWithOneLine
         // The load itself still ran to its end before start-up stopped.
         EXPECT_TRUE(logs.contains("RefDataMgr Init End!!!")) << c.what;
     }
+}
+
+struct SaveCounter {
+    int saves = 0;
+    void OnSaveGame(const game::Args&) { ++saves; }
+};
+
+TEST_F(ConfigRequiredTables, ARunThatNeverStartedSavesNothingWhenItLosesFocusOrQuits) {
+    AssetsCopy assets;
+    fs::remove(assets.table("floor"));
+    game::GameApp::Options o;
+    o.assetsRoot = assets.root();
+    o.wallClock = std::make_unique<engine::FakeWallClock>(1741608000000LL, 0);
+    game::GameApp app(std::move(o));
+    for (int i = 0; i < 300 && !app.startFailed(); ++i) app.frame(1.0 / 60.0);
+    ASSERT_TRUE(app.startFailed());
+    SaveCounter counter;
+    game::Send::RegisterMsg(game::SendType::SaveGame, game::Listener<&SaveCounter::OnSaveGame>(&counter));
+    app.setBackground(true);
+    app.frame(1.0 / 60.0);
+    app.setBackground(false);
+    app.quit();
+    EXPECT_EQ(counter.saves, 0);
+    game::Send::UnregisterMsg(game::SendType::SaveGame, game::Listener<&SaveCounter::OnSaveGame>(&counter));
 }
 
 TEST_F(ConfigRequiredTables, SeveralEmptyRequiredTablesAreNamedOnTheSameLine) {
