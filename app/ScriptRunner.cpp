@@ -225,8 +225,9 @@ int ScriptRunner::run() {
             engine::logInfo("[app] script stopped by a signal at line " + std::to_string(line.number));
             break;
         }
-        // A failed restart leaves no game to run the rest on.
-        if (!app_) return 2;
+        // A failed restart leaves no game to run the rest on, and a start-up that stopped (a table the game cannot
+        // run without is missing or empty: the log says which) none to play.
+        if (!app_ || app_->startFailed()) return 2;
     }
     app_.reset();  // the quit sequence when the script did not quit
     return failures == 0 ? 0 : 1;

@@ -171,6 +171,8 @@ int main(int argc, char** argv) {
             if (n == 0) dt = kFrameStep;
         }
         app->frame(dt);
+        // A table the game cannot run without is missing or empty: the reason is already on stderr.
+        if (app->startFailed()) return 2;
         if (realTime || frames < 0) {
             next += std::chrono::microseconds(16667);
             auto now = std::chrono::steady_clock::now();

@@ -29,12 +29,15 @@ public:
     void ClearData() { lineValue = nullptr; }
 
 protected:
-    // Each getter reads the column `key` of the row being loaded.
+    // Each getter reads the column `key` of the row being loaded. A column the row lacks, and a cell that is not
+    // of the getter's type, log `表"<class>"：第<line>行第<column>列数据填写错误: <cell>` and read as the type's
+    // default (0, 0.0, false), so the game goes on with the row. An empty cell is the default without a log.
     int GetInt(std::string_view key) const;
     float GetFloat(std::string_view key) const;
     std::string GetString(std::string_view key) const;
     bool GetBool(std::string_view key) const;
-    // An empty cell gives the member numbered 0; otherwise the member named by the cell, ignoring case.
+    // An empty cell gives the member numbered 0; otherwise the member named by the cell, ignoring case. A name
+    // that is no member is logged with the table and row and gives the member numbered 0.
     template <class E>
     E GetEnum(std::string_view key) const {
         const std::string* cell = Cell(key);

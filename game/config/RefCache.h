@@ -9,7 +9,7 @@ namespace game {
 template <class Row>
 class RefCache : public Singleton<RefCache<Row>> {
 public:
-    RefTable<typename Row::Key, Row> table;
+    RefTable<typename Row::KeyType, Row> table;
 };
 
 }  // namespace game

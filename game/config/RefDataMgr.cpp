@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "game/config/RefAchievement.h"
 #include "game/config/RefAntique.h"
@@ -74,6 +75,47 @@ engine::Routine RefDataMgr::Init() {
 
 void RefDataMgr::LoadAllNow() {
     for (const TableLoad& t : kLoadOrder) t.now();
+}
+
+namespace {
+
+struct RequiredTable {
+    std::string_view className;
+    size_t (*rows)();
+};
+
+template <class Row>
+constexpr RequiredTable required() {
+    return {Row::kClassName, [] { return Row::cacheMap().size(); }};
+}
+
+// Without these there are no floors to build, no product speeds, no worlds or maps to show and no texts: the
+// game would open on an empty screen. In load order.
+constexpr RequiredTable kRequired[] = {
+    required<RefFloor>(), required<RefProduct>(), required<RefUnits>(),
+    required<RefWorld>(), required<RefMap>(),     required<RefLanguage>(),
+};
+
+}  // namespace
+
+std::optional<std::string> RefDataMgr::RequiredTablesFault() {
+    std::string first;
+    std::string others;
+    for (const RequiredTable& t : kRequired) {
+        if (t.rows() > 0) continue;
+        const std::string name = D2TableMgr::TableName(t.className);
+        if (first.empty()) {
+            auto& assets = engine::Engine::current().assets();
+            const bool present = assets.loadText(std::string(LocalAssetMgr::basic_refdata) + name) != nullptr;
+            first = "Cannot start: the " + name + " table " + (present ? "has no rows" : "is missing") + " (" +
+                    assets.root() + "/" + std::string(LocalAssetMgr::basic_refdata) + name + ".txt)";
+        } else {
+            others += (others.empty() ? "" : ", ") + name;
+        }
+    }
+    if (first.empty()) return std::nullopt;
+    if (!others.empty()) first += "; also without rows: " + others;
+    return first;
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ namespace game {
 template <class Self, class K = int>
 class RefRow : public RefBase {
 public:
-    using Key = K;
+    using KeyType = K;  // not `Key`: the language row has a column of that name
 
     static RefTable<K, Self>& cacheMap() { return RefCache<Self>::Instance().table; }
 

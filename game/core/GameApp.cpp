@@ -37,8 +37,12 @@ GameApp::GameApp(Options options) {
             engine::SdlMixerAudioDevice::open(engine::SdlMixerAudioDevice::assetsResolver(options.assetsRoot)));
     context_ = std::make_unique<GameContext>();
     auto* obj = engine_->scene().createObject("Launch");
-    obj->add<Launch>();
+    launch_ = obj->add<Launch>();
 }
+
+bool GameApp::startFailed() const { return ok() && launch_ && launch_->StartFailed(); }
+
+std::string GameApp::startError() const { return startFailed() ? launch_->StartError() : std::string(); }
 
 void GameApp::frame(double dt) {
     if (display_) display_->pump(*engine_, quitRequested_);

@@ -9,6 +9,8 @@
 
 namespace game {
 
+class Launch;
+
 // One run of the game on a data dir: the platform, the game context and the start-up object. Destroying it
 // ends the run (after the quit sequence); building another on the same data dir starts afresh, as a new
 // process would.
@@ -33,6 +35,11 @@ public:
 
     // False when the data dir is in use by another run.
     bool ok() const { return engine_ && engine_->ok(); }
+    // True once start-up has stopped for good (a table the game cannot run without is missing or has no rows):
+    // the game will never reach Main, so the caller ends the run (the program with exit status 2). The reason
+    // has been logged; startError() repeats it.
+    bool startFailed() const;
+    std::string startError() const;
     engine::Engine& engine() { return *engine_; }
     // Window events, one frame, and the picture when there is a display.
     void frame(double dt);
@@ -50,6 +57,7 @@ private:
     std::unique_ptr<engine::platform::Display> display_;
     bool quitRequested_ = false;
     std::unique_ptr<GameContext> context_;
+    Launch* launch_ = nullptr;  // owned by the scene
 };
 
 }  // namespace game

@@ -48,6 +48,11 @@ void Launch::onFirstFrame() { CoDelegator::Coroutine(InitClient(), "InitClient")
 engine::Routine Launch::InitClient() {
     GameStateMgr::Instance().SwitchState(GameState::Loading);
     co_await CoDelegator::Coroutine(RefDataMgr::Instance().Init());
+    if (auto fault = RefDataMgr::RequiredTablesFault()) {
+        engine::logError(*fault);
+        startError_ = *fault;
+        co_return;
+    }
     InitLogic();
 }
 
@@ -83,6 +88,7 @@ void Launch::InitView() {
 }
 
 void Launch::onFrame(float) {
+    if (StartFailed()) return;
     // The desktop's Escape closes the window on top, as its close button would.
     if (engine::Engine::current().input().keyPressed("Escape")) WindowMgr::Instance().CloseTopClosable();
     TimeMgr::Instance().Update();
@@ -101,11 +107,14 @@ void Launch::UpdateView() {
 }
 
 void Launch::onFocus(bool focus) {
+    // A run that never started has nothing of its own to save, and must not overwrite the player's game.
+    if (StartFailed()) return;
     OfflineMgr::Instance().OnPause(!focus);
     if (!focus) SaveData();
 }
 
 void Launch::onQuit() {
+    if (StartFailed()) return;
     OfflineMgr::Instance().OnPause(true);
     SaveData();
 }

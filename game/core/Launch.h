@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/routine/Routine.h"
 #include "game/core/Singleton.h"
 
@@ -17,12 +19,19 @@ public:
     void onFocus(bool focus) override;
     void onQuit() override;
 
+    // Start-up stopped after the table load because a table the game cannot run without is missing or empty;
+    // the game never reaches Main, and the run must end. The reason is logged once and kept here.
+    bool StartFailed() const { return !startError_.empty(); }
+    const std::string& StartError() const { return startError_; }
+
 private:
     engine::Routine InitClient();
     void InitLogic();
     void InitView();
     void UpdateView();
     void SaveData();
+
+    std::string startError_;
 };
 
 }  // namespace game

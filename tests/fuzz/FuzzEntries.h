@@ -3,9 +3,14 @@
 #include <string_view>
 
 // Fuzz entry points: each takes one input, runs it through a reader of the game, and aborts (after printing the
-// input and what went wrong to stderr) when the reader crashes, hangs or breaks its promises. The seeded
-// GoogleTest cases drive them; any other driver may call them the same way.
+// input and what went wrong to stderr) when the reader crashes, hangs or breaks its promises; a rejected input is
+// logged, never thrown. The seeded GoogleTest cases drive them in CTest; with STRATA_FUZZ=ON each one also builds
+// as a libFuzzer executable around LibFuzzerMain.cpp.
 namespace fuzz {
+
+// `data` is a table: its first byte picks the row class (see TableFuzz.h), the rest is the table's text. The
+// parser and the typed loader read it; every rejected line, row and cell has its log line.
+void TableText(std::string_view data);
 
 // `data` is a scenario script. Every line is parsed without a game: each is accepted as a command whose numbers
 // stay in the runner's bounds, or rejected with a message; reading it line by line and whole agree.

@@ -147,11 +147,13 @@ const std::vector<ParseCase>& cases() {
          0,
          {{"LoadTable:<probe> end !!! cnt:2", 1}},
          [](const RawTable&, const Rows& rows) { EXPECT_EQ(row(rows, 5).Name, "from c"); }},
-        {"IntWithDecimalPointAndFloatWithCommaReadAsZero",
+        {"IntWithDecimalPointAndFloatWithCommaAreReportedAndReadAsZero",
          table({"a\t1\t2.5\t2,5", "b\t2\t-3\t-0.25", "c\tx\t+4\t1e2"}),
          {1, 2, 0},
-         0,
-         {},
+         3,
+         {{"表\"RefProbe\"：第3行第Count列数据填写错误: 2.5", 1},
+          {"表\"RefProbe\"：第3行第Rate列数据填写错误: 2,5", 1},
+          {"表\"RefProbe\"：第5行第Id列数据填写错误: x", 1}},
          [](const RawTable&, const Rows& rows) {
              EXPECT_EQ(row(rows, 1).Count, 0);
              EXPECT_EQ(row(rows, 1).Rate, 0.0f);
@@ -166,7 +168,9 @@ const std::vector<ParseCase>& cases() {
          {1, 2, 3},
          2,
          {{"字段名Reward:填写错误 RewardType枚举不存在Gem这个值, 将返回一个默认值", 1},
-          {"字段名Reward:填写错误 RewardType枚举不存在2这个值, 将返回一个默认值", 1}},
+          {"字段名Reward:填写错误 RewardType枚举不存在2这个值, 将返回一个默认值", 1},
+          // The enumeration's text is followed by the row it was read from.
+          {"字段名Reward:填写错误 RewardType枚举不存在Gem这个值, 将返回一个默认值 表\"RefProbe\"：第4行", 1}},
          [](const RawTable&, const Rows& rows) {
              EXPECT_EQ(row(rows, 1).Reward, RewardType::Diamond);
              EXPECT_TRUE(row(rows, 1).Flag);

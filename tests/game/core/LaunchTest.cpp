@@ -62,17 +62,18 @@ TEST_F(LaunchTest, StartUpLoadsTablesOverSeveralFramesThenEntersMain) {
     EXPECT_EQ(logs.count("end !!! cnt:0"), 0);
 }
 
+// A table the game can run without (the floor table is not one: see ConfigRequiredTables).
 TEST_F(LaunchTest, MissingTableAndTemplateAreLoggedAndStartUpStillCompletes) {
     fs::path dir = fs::temp_directory_path() / ("strata-assets-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::copy(STRATA_ASSETS_DIR, dir, fs::copy_options::recursive);
-    fs::remove(dir / "refdata" / "floor.txt");
+    fs::remove(dir / "refdata" / "tipnews.txt");
     fs::remove(dir / "Prefab" / "Env" / "TxtProxy.json");
     {
         auto app = makeApp(dir.string());
         run(*app, 60);
-        EXPECT_TRUE(logs.contains(engine::LogLevel::Error, "Failed Load_RefData from refdata/floor"));
-        EXPECT_TRUE(logs.contains("LoadTable:<floor> end !!! cnt:0"));
+        EXPECT_TRUE(logs.contains(engine::LogLevel::Error, "Failed Load_RefData from refdata/tipnews"));
+        EXPECT_TRUE(logs.contains("LoadTable:<tipnews> end !!! cnt:0"));
         EXPECT_TRUE(logs.contains(engine::LogLevel::Error, "Failed Load_UIPrefab from Prefab/Env/TxtProxy"));
         EXPECT_FALSE(BattleMgr::Instance().txt3DProxy);
         EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
