@@ -18,3 +18,9 @@ STRATA_SANITIZER_DEFAULT __ubsan_default_options() {
 STRATA_SANITIZER_DEFAULT __lsan_default_options() {
     return "suppressions=" STRATA_LSAN_SUPPRESSIONS;
 }
+
+// Libraries stay loaded until the process ends. The GL driver is loaded and unloaded with the video subsystem,
+// and its one-time allocations, held by its own globals, would turn into leaks without a stack once it is
+// unloaded: kept, they stay reachable, and whatever it really leaks keeps frames naming the library. Exported
+// from the program (see CMakeLists.txt), this takes the place of the C library's dlclose for every library.
+extern "C" __attribute__((visibility("default"), used)) int dlclose(void*) { return 0; }
