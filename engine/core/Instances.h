@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <ranges>
 #include <vector>
 
 namespace engine {
@@ -11,21 +12,26 @@ namespace engine {
 template <class T>
 class Instances {
 public:
-    static const std::vector<T*>& all() { return list(); }
+    // The list holds the base parts: it is filled by this base's constructor, before the T around it exists, and
+    // emptied by its destructor, after the T is gone, when a pointer to T would name no object. The conversion
+    // to T happens here, while every listed object is a whole T.
+    static auto all() {
+        return std::views::transform(list(), [](Instances* i) { return static_cast<T*>(i); });
+    }
 
 protected:
-    Instances() { list().push_back(static_cast<T*>(this)); }
+    Instances() { list().push_back(this); }
     Instances(const Instances&) : Instances() {}
     Instances& operator=(const Instances&) { return *this; }
     ~Instances() {
         auto& l = list();
-        auto it = std::find(l.rbegin(), l.rend(), static_cast<T*>(this));
+        auto it = std::find(l.rbegin(), l.rend(), this);
         if (it != l.rend()) l.erase(std::next(it).base());
     }
 
 private:
-    static std::vector<T*>& list() {
-        static std::vector<T*> instances;
+    static std::vector<Instances*>& list() {
+        static std::vector<Instances*> instances;
         return instances;
     }
 };

@@ -405,9 +405,14 @@ TEST_F(AnimatorTest, AHandlerThatStopsTheAnimatorEndsTheRestOfTheUpdate) {
 
 TEST_F(AnimatorTest, AHandlerThatDestroysTheObjectEndsTheAnimator) {
     anim->fire("Twin");
-    probe->react = [this](std::string_view) { eng->scene().destroy(root); };
+    // The probe goes with its object at the end of the frame: what it received is kept outside it.
+    std::vector<std::string> seen;
+    probe->react = [this, &seen](std::string_view function) {
+        seen.emplace_back(function);
+        eng->scene().destroy(root);
+    };
     frames(2);
-    EXPECT_EQ(probe->seen, (std::vector<std::string>{"First"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"First"}));
     frames(2);
     EXPECT_EQ(eng->animation().count(), 0u);
 }
