@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
 #include "engine/core/Enum.h"
 #include "engine/log/Log.h"
 #include "engine/text/Text.h"
@@ -43,10 +42,8 @@
 #include "game/scene/FactoryViewMgr.h"
 #include "game/scene/FloorUI.h"
 #include "game/services/AdManager.h"
-#include "game/services/SDKBundle.h"
 #include "game/ui/BottomPanelProxy.h"
 #include "game/ui/WindowMgr.h"
-#include "game/windows/MsgTipWindow.h"
 
 namespace game {
 
@@ -287,13 +284,14 @@ std::string achievementClaim(const Args& a) {
     if (auto e = intArg(a, 0, index, "INDEX"); !e.empty()) return e;
     for (auto* data : AchievementMgr::Instance().GetDataList()) {
         if (!data->refAchievement || data->refAchievement->Index != index) continue;
-        if (data->State() != AchievementState::Doing) return "achievement " + std::to_string(index) + " shows no claim button";
+        if (data->State() != AchievementState::Doing)
+            return "achievement " + std::to_string(index) + " shows no claim button";
         if (!data->CanComplete()) return {};
         click();
         data->Complete();
-        engine::logInfo("[achievement] " + RefLanguage::GetValueParam("Reward: {0} profit X{1}",
-                                                                     {std::string(RefLanguage::GetValue("Miner")),
-                                                                      engine::text::toText(data->refAchievement->Profit)}));
+        const std::string miner(RefLanguage::GetValue("Miner"));
+        const std::string profit = engine::text::toText(data->refAchievement->Profit);
+        engine::logInfo("[achievement] " + RefLanguage::GetValueParam("Reward: {0} profit X{1}", {miner, profit}));
         SettingsMgr::Instance().Vibrate();
         return {};
     }
