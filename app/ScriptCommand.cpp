@@ -168,10 +168,10 @@ std::string ScriptCommand::Words::rest(size_t k) const {
     return std::string(engine::text::trim(line.substr(std::min(from, line.size()))));
 }
 
-std::span<const ScriptCommand::Spec> ScriptCommand::Table() {
+std::span<const ScriptCommand::Entry> ScriptCommand::Table() {
     using R = ScriptRunner;
     // The handlers are the runner's own; this class is its friend.
-    static const std::array<Spec, 19> kTable{{
+    static const std::array<Entry, 19> kTable{{
         {"frames", "N", "run N frames", Kind::Frames, parseFrames, &R::runFrames},
         {"wait", "SECONDS", "run frames for that much game time", Kind::Wait, parseWait, &R::runWait},
         {"clock", "+SECONDS|-SECONDS", "move the device clock (kept across restart)", Kind::Clock, parseClockMove,
@@ -210,14 +210,14 @@ std::span<const ScriptCommand::Spec> ScriptCommand::Table() {
     return kTable;
 }
 
-const ScriptCommand::Spec* ScriptCommand::Find(std::string_view name) {
-    for (const Spec& s : Table())
+const ScriptCommand::Entry* ScriptCommand::Find(std::string_view name) {
+    for (const Entry& s : Table())
         if (s.name == name) return &s;
     return nullptr;
 }
 
-const ScriptCommand::Spec& ScriptCommand::spec() const {
-    for (const Spec& s : Table())
+const ScriptCommand::Entry& ScriptCommand::entry() const {
+    for (const Entry& s : Table())
         if (s.kind == kind) return s;
     // Every kind has its entry (a test holds the table to it); a default command is a quit.
     return *Find("quit");

@@ -51,7 +51,7 @@ struct ScriptCommand {
     };
 
     // A command of the script language: everything the parser, the runner and --help know of it.
-    struct Spec {
+    struct Entry {
         std::string_view name;
         std::string_view usage;        // its arguments, as --help shows them
         std::string_view description;  // one line, for --help
@@ -64,11 +64,11 @@ struct ScriptCommand {
     };
 
     // Every command, in the order --help lists them.
-    static std::span<const Spec> Table();
+    static std::span<const Entry> Table();
     // The command named `name`, or null.
-    static const Spec* Find(std::string_view name);
+    static const Entry* Find(std::string_view name);
     // The table's entry of this command's kind.
-    const Spec& spec() const;
+    const Entry& entry() const;
 
     Kind kind = Kind::Quit;
     long count = 0;           // frames, repeat's times, drag's frames

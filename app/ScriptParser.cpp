@@ -31,13 +31,13 @@ bool ScriptParser::ParseCommand(std::string_view line, ScriptCommand& out, std::
         error = nested ? "expected a count and a command" : "expected a command";
         return false;
     }
-    const ScriptCommand::Spec* spec = ScriptCommand::Find(name);
-    if (!spec) {
+    const ScriptCommand::Entry* entry = ScriptCommand::Find(name);
+    if (!entry) {
         error = "unknown command";
         return false;
     }
-    out.kind = spec->kind;
-    return spec->parse(words, out, error);
+    out.kind = entry->kind;
+    return entry->parse(words, out, error);
 }
 
 bool ScriptParser::SplitSegment(std::string_view segment, std::string& name, int& index) {

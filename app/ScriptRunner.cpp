@@ -232,7 +232,7 @@ int ScriptRunner::run() {
     return failures == 0 ? 0 : 1;
 }
 
-bool ScriptRunner::step(const ScriptCommand& c, std::string& error) { return (this->*c.spec().run)(c, error); }
+bool ScriptRunner::step(const ScriptCommand& c, std::string& error) { return (this->*c.entry().run)(c, error); }
 
 bool ScriptRunner::runFrames(const ScriptCommand& c, std::string&) {
     for (long i = 0; i < c.count; ++i)

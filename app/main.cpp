@@ -49,7 +49,7 @@ void usage() {
         "  --verbose           print debug lines\n"
         "  --help, --version\n"
         "Scenario commands (--script FILE: one a line, '#' starts a comment):\n");
-    for (const ScriptCommand::Spec& c : ScriptCommand::Table()) {
+    for (const ScriptCommand::Entry& c : ScriptCommand::Table()) {
         std::string line = std::string(c.name) + (c.usage.empty() ? "" : " " + std::string(c.usage));
         std::printf("  %-34s %.*s\n", line.c_str(), static_cast<int>(c.description.size()), c.description.data());
     }

@@ -36,18 +36,18 @@ std::string lineStarting(const std::string& text, const std::string& start) {
 
 TEST(ScriptTableTest, EveryKindHasOneEntryAndEveryNameFindsIt) {
     std::set<std::string_view> names;
-    for (const ScriptCommand::Spec& spec : ScriptCommand::Table()) {
-        SCOPED_TRACE(std::string(spec.name));
-        EXPECT_TRUE(names.insert(spec.name).second) << "a second entry of that name";
-        EXPECT_EQ(ScriptCommand::Find(spec.name), &spec);
-        EXPECT_TRUE(spec.parse && spec.run);
-        EXPECT_FALSE(spec.description.empty());
+    for (const ScriptCommand::Entry& entry : ScriptCommand::Table()) {
+        SCOPED_TRACE(std::string(entry.name));
+        EXPECT_TRUE(names.insert(entry.name).second) << "a second entry of that name";
+        EXPECT_EQ(ScriptCommand::Find(entry.name), &entry);
+        EXPECT_TRUE(entry.parse && entry.run);
+        EXPECT_FALSE(entry.description.empty());
     }
     // A kind without its own entry would run as another command.
     for (int k = 0; k <= static_cast<int>(Kind::Call); ++k) {
         ScriptCommand c;
         c.kind = static_cast<Kind>(k);
-        EXPECT_EQ(c.spec().kind, c.kind) << "kind " << k;
+        EXPECT_EQ(c.entry().kind, c.kind) << "kind " << k;
     }
     EXPECT_EQ(ScriptCommand::Find("frmes"), nullptr);
 }
@@ -67,21 +67,21 @@ TEST(ScriptTableTest, ALineRunsAsTheEntryOfItsName) {
         auto c = ScriptParser::ParseLine(line, error);
         ASSERT_TRUE(c) << error;
         const std::string_view name = std::string_view(line).substr(0, std::string_view(line).find(' '));
-        EXPECT_EQ(&c->spec(), ScriptCommand::Find(name));
+        EXPECT_EQ(&c->entry(), ScriptCommand::Find(name));
         covered.insert(name);
     }
-    for (const ScriptCommand::Spec& spec : ScriptCommand::Table())
-        EXPECT_TRUE(covered.contains(spec.name)) << "no sample line for " << spec.name;
+    for (const ScriptCommand::Entry& entry : ScriptCommand::Table())
+        EXPECT_TRUE(covered.contains(entry.name)) << "no sample line for " << entry.name;
 }
 
 TEST(ScriptTableTest, HelpListsEveryCommandWithItsUsageAndEveryAction) {
     const std::string help = helpText();
     ASSERT_FALSE(help.empty());
-    for (const ScriptCommand::Spec& spec : ScriptCommand::Table()) {
-        const std::string usage = std::string(spec.name) + (spec.usage.empty() ? "" : " " + std::string(spec.usage));
+    for (const ScriptCommand::Entry& entry : ScriptCommand::Table()) {
+        const std::string usage = std::string(entry.name) + (entry.usage.empty() ? "" : " " + std::string(entry.usage));
         const std::string line = lineStarting(help, usage + " ");
         EXPECT_FALSE(line.empty()) << "no help line for " << usage << "\n" << help;
-        EXPECT_NE(line.find(spec.description), std::string::npos) << line;
+        EXPECT_NE(line.find(entry.description), std::string::npos) << line;
     }
     // The actions follow the commands, each with its usage.
     const size_t actions = help.find("Scenario actions");
