@@ -1,10 +1,18 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+class ScriptRunner;
 
 // One checked line of a scenario script: the command and its arguments, already of the right kinds and in
 // range, so running it never has to reject what it was given.
+//
+// The commands themselves are one table (ScriptCommand::Table): each entry carries the command's name, its
+// argument usage and one-line description for --help, the check of its arguments the parser runs and the
+// runner's handler. Adding a command is adding an entry.
 struct ScriptCommand {
     enum class Kind {
         Frames,          // frames N
@@ -27,6 +35,40 @@ struct ScriptCommand {
         Key,             // key NAME
         Call,            // call ACTION ARGS...
     };
+
+    // The words of a line after the command's name, as the check of its arguments sees them.
+    struct Words {
+        std::string_view line;               // the whole line, trimmed
+        size_t nameEnd = 0;                  // just past the command's name in `line`
+        std::vector<std::string_view> args;  // the words after the name
+        std::vector<size_t> ends;            // just past each of `args` in `line`
+        bool nested = false;                 // the command of a repeat
+
+        size_t size() const { return args.size(); }
+        std::string_view operator[](size_t i) const { return args[i]; }
+        // What follows the first `k` arguments, trimmed: a text argument keeps its inner spaces.
+        std::string rest(size_t k) const;
+    };
+
+    // A command of the script language: everything the parser, the runner and --help know of it.
+    struct Entry {
+        std::string_view name;
+        std::string_view usage;        // its arguments, as --help shows them
+        std::string_view description;  // one line, for --help
+        Kind kind;
+        // Checks the arguments and fills `out` (whose kind is already set); false with `error` when they are
+        // wrong.
+        bool (*parse)(const Words& words, ScriptCommand& out, std::string& error);
+        // Runs a command that passed `parse`; false with `error` when the line fails.
+        bool (ScriptRunner::*run)(const ScriptCommand& command, std::string& error);
+    };
+
+    // Every command, in the order --help lists them.
+    static std::span<const Entry> Table();
+    // The command named `name`, or null.
+    static const Entry* Find(std::string_view name);
+    // The table's entry of this command's kind.
+    const Entry& entry() const;
 
     Kind kind = Kind::Quit;
     long count = 0;           // frames, repeat's times, drag's frames

@@ -9,7 +9,8 @@
 
 // Reads scenario scripts: one command per line, '#' at the start of a line begins a comment. Every line of a
 // script is checked before the first frame runs, so a typo far down a long scenario fails at once; the
-// runner runs only lines that passed here. Needs no game and touches no file.
+// runner runs only lines that passed here. The commands and the checks of their arguments are the entries of
+// ScriptCommand::Table. Runs no game and touches no file.
 class ScriptParser {
 public:
     // Bounds of the numbers a line may carry: far beyond any scenario, and small enough that frame counts and
@@ -41,6 +42,10 @@ public:
     // One line. Blank and comment lines give nothing and leave `error` empty; a malformed line gives
     // nothing and says why in `error`.
     static std::optional<ScriptCommand> ParseLine(std::string_view line, std::string& error);
+
+    // One command (blank and comment lines are not commands): its name picks the table's entry, whose check
+    // of the arguments fills `out`. `nested`: the command a repeat repeats.
+    static bool ParseCommand(std::string_view line, ScriptCommand& out, std::string& error, bool nested);
 
     // A path segment "name" or "name[i]" (the i-th, from 0, of the same-named siblings). False for an empty
     // segment or a malformed index.

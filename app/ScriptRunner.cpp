@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <sstream>
 
 #include "engine/core/Scene.h"
@@ -233,153 +232,177 @@ int ScriptRunner::run() {
     return failures == 0 ? 0 : 1;
 }
 
-bool ScriptRunner::step(const ScriptCommand& c, std::string& error) {
+bool ScriptRunner::step(const ScriptCommand& c, std::string& error) { return (this->*c.entry().run)(c, error); }
+
+bool ScriptRunner::runFrames(const ScriptCommand& c, std::string&) {
+    for (long i = 0; i < c.count; ++i)
+        if (!frame()) break;
+    return true;
+}
+
+bool ScriptRunner::runWait(const ScriptCommand& c, std::string&) {
     auto& eng = app_->engine();
-    switch (c.kind) {
-    case Kind::Frames:
-        for (long i = 0; i < c.count; ++i)
-            if (!frame()) break;
-        return true;
-    case Kind::Wait: {
-        const long frames = static_cast<long>(std::ceil(c.seconds / frameStep_ - 1e-9));
-        const double target = eng.clock().gameTime() + c.seconds - 1e-9;
-        for (long i = 0; i < frames || (!eng.background() && eng.clock().gameTime() < target && i < frames * 4); ++i)
-            if (!frame()) break;
-        return true;
-    }
-    case Kind::Clock: {
-        const int64_t before = clockOffsetMs_;
-        clockOffsetMs_ = addClamped(clockOffsetMs_, c.seconds);
-        if (auto* clock = dynamic_cast<engine::OffsetWallClock*>(&eng.wallClock()))
-            clock->shift(clockOffsetMs_ - before);
-        return true;
-    }
-    case Kind::Focus:
-        app_->setBackground(c.lost);
-        return true;
-    case Kind::Restart:
-        app_.reset();
-        // "restart +S": the device clock moves while the game is not running (the player comes back later).
-        clockOffsetMs_ = addClamped(clockOffsetMs_, c.seconds);
-        if (!startApp(error)) return error = "restart failed: " + error, false;
-        return true;
-    case Kind::Repeat:
-        for (long i = 0; i < c.count && !stopped_; ++i)
-            if (!step(c.inner.front(), error)) {
-                error = "time " + std::to_string(i + 1) + " of " + std::to_string(c.count) + ": " + error;
-                return false;
-            }
-        return true;
-    case Kind::Profile:
-        return loadProfile(c.text, error);
-    case Kind::Quit:
-        app_->quit();
-        quit_ = true;
-        return true;
-    case Kind::ExpectLog:
-        if (!logs_.contains(c.text)) return error = "no log line contains it", false;
-        return true;
-    case Kind::ExpectNoLog:
-        for (auto& l : logs_.lines())
-            if (l.text.find(c.text) != std::string::npos) return error = "found: " + l.text, false;
-        return true;
-    case Kind::ExpectPref: {
-        const std::string& key = c.key;
-        const std::string& op = c.op;
-        const std::string& expected = c.text;
-        const engine::Prefs::Value* stored = eng.prefs().find(key);
-        if (!stored) return error = "no such key", false;
-        const std::string none = "\x01";
-        std::string s = none;
-        std::optional<double> actual;
-        std::string shown;
-        if (const auto* text = std::get_if<std::string>(stored)) {
-            s = *text;
-            actual = engine::text::parseDouble(s);
-            shown = "\"" + s + "\"";
-        } else if (const auto* i = std::get_if<int64_t>(stored)) {
-            actual = static_cast<double>(*i);
-            shown = std::to_string(*i);
-        } else {
-            const float f = std::get<float>(*stored);
-            actual = f;
-            shown = engine::text::toText(f);
+    const long frames = static_cast<long>(std::ceil(c.seconds / frameStep_ - 1e-9));
+    const double target = eng.clock().gameTime() + c.seconds - 1e-9;
+    for (long i = 0; i < frames || (!eng.background() && eng.clock().gameTime() < target && i < frames * 4); ++i)
+        if (!frame()) break;
+    return true;
+}
+
+bool ScriptRunner::runClock(const ScriptCommand& c, std::string&) {
+    auto& eng = app_->engine();
+    const int64_t before = clockOffsetMs_;
+    clockOffsetMs_ = addClamped(clockOffsetMs_, c.seconds);
+    if (auto* clock = dynamic_cast<engine::OffsetWallClock*>(&eng.wallClock())) clock->shift(clockOffsetMs_ - before);
+    return true;
+}
+
+bool ScriptRunner::runFocus(const ScriptCommand& c, std::string&) {
+    app_->setBackground(c.lost);
+    return true;
+}
+
+bool ScriptRunner::runRestart(const ScriptCommand& c, std::string& error) {
+    app_.reset();
+    // "restart +S": the device clock moves while the game is not running (the player comes back later).
+    clockOffsetMs_ = addClamped(clockOffsetMs_, c.seconds);
+    if (!startApp(error)) return error = "restart failed: " + error, false;
+    return true;
+}
+
+bool ScriptRunner::runRepeat(const ScriptCommand& c, std::string& error) {
+    for (long i = 0; i < c.count && !stopped_; ++i)
+        if (!step(c.inner.front(), error)) {
+            error = "time " + std::to_string(i + 1) + " of " + std::to_string(c.count) + ": " + error;
+            return false;
         }
-        auto want = engine::text::parseDouble(expected);
-        bool ok;
-        if (actual && want) {
-            ok = compareNumbers(*actual, op, *want);
-        } else if (op == "==" || op == "!=") {
-            ok = (s == expected) == (op == "==");
-        } else {
-            return error = "found " + shown + ", which is not a number", false;
-        }
-        if (!ok) return error = "found " + shown, false;
-        return true;
+    return true;
+}
+
+bool ScriptRunner::runProfile(const ScriptCommand& c, std::string& error) { return loadProfile(c.text, error); }
+
+bool ScriptRunner::runQuit(const ScriptCommand&, std::string&) {
+    app_->quit();
+    quit_ = true;
+    return true;
+}
+
+bool ScriptRunner::runExpectLog(const ScriptCommand& c, std::string& error) {
+    if (!logs_.contains(c.text)) return error = "no log line contains it", false;
+    return true;
+}
+
+bool ScriptRunner::runExpectNoLog(const ScriptCommand& c, std::string& error) {
+    for (auto& l : logs_.lines())
+        if (l.text.find(c.text) != std::string::npos) return error = "found: " + l.text, false;
+    return true;
+}
+
+bool ScriptRunner::runExpectPref(const ScriptCommand& c, std::string& error) {
+    const std::string& key = c.key;
+    const std::string& op = c.op;
+    const std::string& expected = c.text;
+    // Read as stored, whatever its kind: the store's typed getters would log a kind they were not asked for.
+    const engine::Prefs::Value* stored = app_->engine().prefs().find(key);
+    if (!stored) return error = "no such key", false;
+    std::string s;
+    std::optional<double> actual;
+    std::string shown;
+    if (const auto* text = std::get_if<std::string>(stored)) {
+        s = *text;
+        actual = engine::text::parseDouble(s);
+        shown = "\"" + s + "\"";
+    } else if (const auto* i = std::get_if<int64_t>(stored)) {
+        actual = static_cast<double>(*i);
+        shown = std::to_string(*i);
+    } else {
+        const float f = std::get<float>(*stored);
+        actual = f;
+        shown = engine::text::toText(f);
     }
-    case Kind::ExpectActive:
-    case Kind::ExpectInactive: {
-        // A path that finds nothing fails both ways: a misspelt path must not pass as "inactive".
-        const engine::SceneObject* target = findByPath(eng.scene(), c.text);
-        if (!target) return error = "no object at " + c.text, false;
-        if (c.kind == Kind::ExpectActive && !target->treeActive())
-            return error = "found it, but " + inactiveReason(target), false;
-        if (c.kind == Kind::ExpectInactive && target->treeActive()) return error = "found it active", false;
-        return true;
+    auto want = engine::text::parseDouble(expected);
+    bool ok;
+    if (actual && want) {
+        ok = compareNumbers(*actual, op, *want);
+    } else if (op == "==" || op == "!=") {
+        ok = (s == expected) == (op == "==");
+    } else {
+        return error = "found " + shown + ", which is not a number", false;
     }
-    case Kind::ExpectText: {
-        const engine::SceneObject* target = findByPath(eng.scene(), c.path);
-        if (!target) return error = "no object at " + c.path, false;
-        const auto* text = target->get<engine::ui::Text>();
-        if (!text) return error = "the object at " + c.path + " has no text", false;
-        if (text->text.find(c.text) == std::string::npos) return error = "found \"" + text->text + "\"", false;
-        // A hidden text shows the player nothing.
-        if (!target->treeActive()) return error = "found \"" + text->text + "\", but " + inactiveReason(target), false;
-        return true;
-    }
-    case Kind::Screenshot:
-        if (!app_->hasDisplay()) return error = "no display: run with --offscreen to take screenshots", false;
-        if (!app_->screenshot(c.text)) return error = "could not write " + c.text, false;
-        return true;
-    case Kind::Click: {
-        engine::SceneObject* target = findByPath(eng.scene(), c.text);
-        if (!target || !target->treeActive()) return error = "no active object at " + c.text, false;
-        auto report = eng.ui().clickObject(target);
-        if (report.offScreen) return error = "off screen: the object is not where a finger can press", false;
-        if (!report.ok)
-            return error = "covered: the pointer hits " + (report.hit ? report.hitPath : std::string("nothing")), false;
-        // The press and the release are delivered over the next frames.
-        for (int i = 0; i < 3; ++i)
-            if (!frame()) break;
-        return true;
-    }
-    case Kind::Drag: {
-        // The pointer goes down at the first point (screen pixels, origin bottom-left), moves to the second over
-        // the frames and goes up there.
-        const glm::vec2 a(c.points[0], c.points[1]), b(c.points[2], c.points[3]);
-        const long frames = c.count;
-        eng.input().pushPress(a);
+    if (!ok) return error = "found " + shown, false;
+    return true;
+}
+
+// expect-active and expect-inactive.
+bool ScriptRunner::runExpectActive(const ScriptCommand& c, std::string& error) {
+    // A path that finds nothing fails both ways: a misspelt path must not pass as "inactive".
+    const engine::SceneObject* target = findByPath(app_->engine().scene(), c.text);
+    if (!target) return error = "no object at " + c.text, false;
+    if (c.kind == Kind::ExpectActive && !target->treeActive())
+        return error = "found it, but " + inactiveReason(target), false;
+    if (c.kind == Kind::ExpectInactive && target->treeActive()) return error = "found it active", false;
+    return true;
+}
+
+bool ScriptRunner::runExpectText(const ScriptCommand& c, std::string& error) {
+    const engine::SceneObject* target = findByPath(app_->engine().scene(), c.path);
+    if (!target) return error = "no object at " + c.path, false;
+    const auto* text = target->get<engine::ui::Text>();
+    if (!text) return error = "the object at " + c.path + " has no text", false;
+    if (text->text.find(c.text) == std::string::npos) return error = "found \"" + text->text + "\"", false;
+    // A hidden text shows the player nothing.
+    if (!target->treeActive()) return error = "found \"" + text->text + "\", but " + inactiveReason(target), false;
+    return true;
+}
+
+bool ScriptRunner::runScreenshot(const ScriptCommand& c, std::string& error) {
+    if (!app_->hasDisplay()) return error = "no display: run with --offscreen to take screenshots", false;
+    if (!app_->screenshot(c.text)) return error = "could not write " + c.text, false;
+    return true;
+}
+
+bool ScriptRunner::runClick(const ScriptCommand& c, std::string& error) {
+    auto& eng = app_->engine();
+    engine::SceneObject* target = findByPath(eng.scene(), c.text);
+    if (!target || !target->treeActive()) return error = "no active object at " + c.text, false;
+    auto report = eng.ui().clickObject(target);
+    if (report.offScreen) return error = "off screen: the object is not where a finger can press", false;
+    if (!report.ok)
+        return error = "covered: the pointer hits " + (report.hit ? report.hitPath : std::string("nothing")), false;
+    // The press and the release are delivered over the next frames.
+    for (int i = 0; i < 3; ++i)
+        if (!frame()) break;
+    return true;
+}
+
+bool ScriptRunner::runDrag(const ScriptCommand& c, std::string&) {
+    // The pointer goes down at the first point (screen pixels, origin bottom-left), moves to the second over
+    // the frames and goes up there.
+    auto& eng = app_->engine();
+    const glm::vec2 a(c.points[0], c.points[1]), b(c.points[2], c.points[3]);
+    const long frames = c.count;
+    eng.input().pushPress(a);
+    if (!frame()) return true;
+    for (long i = 1; i <= frames; ++i) {
+        eng.input().pushMove(a + (b - a) * (static_cast<float>(i) / static_cast<float>(frames)));
         if (!frame()) return true;
-        for (long i = 1; i <= frames; ++i) {
-            eng.input().pushMove(a + (b - a) * (static_cast<float>(i) / static_cast<float>(frames)));
-            if (!frame()) return true;
-        }
-        eng.input().pushRelease(b);
-        for (int i = 0; i < 2; ++i)
-            if (!frame()) break;
-        return true;
     }
-    case Kind::Key:
-        eng.input().pushKey(c.text);
-        for (int i = 0; i < 2; ++i)
-            if (!frame()) break;
-        return true;
-    case Kind::Call: {
-        std::vector<std::string> actionArgs(c.args.begin() + 1, c.args.end());
-        std::string result = game::PlayerActions::Call(c.args.front(), actionArgs);
-        if (!result.empty()) return error = result, false;
-        return true;
-    }
-    }
-    return error = "unknown command", false;
+    eng.input().pushRelease(b);
+    for (int i = 0; i < 2; ++i)
+        if (!frame()) break;
+    return true;
+}
+
+bool ScriptRunner::runKey(const ScriptCommand& c, std::string&) {
+    app_->engine().input().pushKey(c.text);
+    for (int i = 0; i < 2; ++i)
+        if (!frame()) break;
+    return true;
+}
+
+bool ScriptRunner::runCall(const ScriptCommand& c, std::string& error) {
+    std::vector<std::string> actionArgs(c.args.begin() + 1, c.args.end());
+    std::string result = game::PlayerActions::Call(c.args.front(), actionArgs);
+    if (!result.empty()) return error = result, false;
+    return true;
 }

@@ -10,13 +10,9 @@
 #include "engine/log/Log.h"
 #include "game/core/GameApp.h"
 
-// Runs a scenario file against the headless game, one command per line ('#' starts a comment):
-//   frames N | wait SECONDS | clock +S | clock -S | focus lost | focus back | restart [+S|-S] | quit
-//   expect-log TEXT | expect-no-log TEXT | expect-pref KEY OP VALUE | call ACTION ARGS...
-//   expect-active PATH | expect-inactive PATH | expect-text PATH TEXT
-//   click PATH | drag X1 Y1 X2 Y2 [FRAMES] | key NAME | screenshot FILE (with --offscreen)
-//   repeat N COMMAND...: the command N times, stopping at the first that fails
-//   profile FILE: restarts the game with the saved keys of FILE (relative to the script) written into its
+// Runs a scenario file against the headless game, one command per line ('#' starts a comment). The commands
+// are the entries of ScriptCommand::Table (strata --help lists them); each names its handler here.
+//   profile FILE restarts the game with the saved keys of FILE (relative to the script) written into its
 //   store, after the running game has quit and saved, so a scenario can start from a prepared player.
 //   Each line of FILE is "KEY int|float|string VALUE"; '#' starts a comment.
 // The whole file is checked by ScriptParser before the first game starts.
@@ -33,7 +29,30 @@ public:
     int run();
 
 private:
+    // The command table names the handlers below.
+    friend struct ScriptCommand;
+
+    // Runs one command through its table entry's handler.
     bool step(const ScriptCommand& command, std::string& error);
+    // The handlers, one per command of the table: false with `error` when the line fails.
+    bool runFrames(const ScriptCommand& c, std::string& error);
+    bool runWait(const ScriptCommand& c, std::string& error);
+    bool runClock(const ScriptCommand& c, std::string& error);
+    bool runFocus(const ScriptCommand& c, std::string& error);
+    bool runRestart(const ScriptCommand& c, std::string& error);
+    bool runRepeat(const ScriptCommand& c, std::string& error);
+    bool runProfile(const ScriptCommand& c, std::string& error);
+    bool runQuit(const ScriptCommand& c, std::string& error);
+    bool runExpectLog(const ScriptCommand& c, std::string& error);
+    bool runExpectNoLog(const ScriptCommand& c, std::string& error);
+    bool runExpectPref(const ScriptCommand& c, std::string& error);
+    bool runExpectActive(const ScriptCommand& c, std::string& error);  // expect-active and expect-inactive
+    bool runExpectText(const ScriptCommand& c, std::string& error);
+    bool runScreenshot(const ScriptCommand& c, std::string& error);
+    bool runClick(const ScriptCommand& c, std::string& error);
+    bool runDrag(const ScriptCommand& c, std::string& error);
+    bool runKey(const ScriptCommand& c, std::string& error);
+    bool runCall(const ScriptCommand& c, std::string& error);
     // One frame, unless a stop was asked for; false then.
     bool frame();
     bool startApp(std::string& error);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/DataDir.h"
+#include "app/ScriptCommand.h"
 #include "app/ScriptRunner.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
@@ -47,7 +48,12 @@ void usage() {
         "  --api-level N       the simulated Android API level (default 30)\n"
         "  --verbose           print debug lines\n"
         "  --help, --version\n"
-        "Scenario actions (call NAME ARGS):\n");
+        "Scenario commands (--script FILE: one a line, '#' starts a comment):\n");
+    for (const ScriptCommand::Entry& c : ScriptCommand::Table()) {
+        std::string line = std::string(c.name) + (c.usage.empty() ? "" : " " + std::string(c.usage));
+        std::printf("  %-34s %.*s\n", line.c_str(), static_cast<int>(c.description.size()), c.description.data());
+    }
+    std::printf("Scenario actions (call NAME ARGS):\n");
     for (auto& a : game::PlayerActions::List()) std::printf("  %s\n", a.c_str());
 }
 

@@ -1,4 +1,7 @@
-// Player actions of the application core, for scenario scripts.
+// Player actions of the application core, for scenario scripts. None of them has a button to press yet: the
+// coin and diamond aids are test aids through the wallet's own operations, and the settings window (whose
+// switches the language, sound, music and vibrate actions stand for) is not built, so they call the settings
+// functions its switches are to call.
 #include "engine/text/Text.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/PlayerActions.h"

@@ -26,6 +26,8 @@ std::string PlayerActions::Call(std::string_view name, const std::vector<std::st
     return it->second.action(args);
 }
 
+bool PlayerActions::Has(std::string_view name) { return table().find(name) != table().end(); }
+
 std::vector<std::string> PlayerActions::List() {
     std::vector<std::string> out;
     for (auto& [name, e] : table()) out.push_back(name + (e.usage.empty() ? "" : " " + e.usage));

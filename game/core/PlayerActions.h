@@ -14,6 +14,7 @@ public:
     using Action = std::function<std::string(const std::vector<std::string>& args)>;
     static void Register(std::string name, std::string usage, Action action);
     static std::string Call(std::string_view name, const std::vector<std::string>& args);
+    static bool Has(std::string_view name);
     // "name usage" lines, for --help.
     static std::vector<std::string> List();
 };

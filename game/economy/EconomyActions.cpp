@@ -1,14 +1,15 @@
-// Player actions of the economy, for scenario scripts. Each one does what the matching button of the game does
-// (the in-world floor panels, the bottom panel, the economy windows), through the same logic calls; a press the
-// rules refuse behaves as the button would (a toast, or nothing). Presses of buttons that are not on screen in
-// the current state are reported as errors of the script.
+// Player actions of the economy, for scenario scripts. Each one presses the matching button of the game (the
+// bottom panel, the economy windows), or calls the one function that button calls (the in-world floor panels,
+// whose views are built only once the drill has bored for a floor); a press the rules refuse behaves as the
+// button would (a toast, or nothing). Presses of buttons that are not on screen in the current state are
+// reported as errors of the script. The few actions without a button yet say so where they are.
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
 #include "engine/core/Enum.h"
 #include "engine/log/Log.h"
 #include "engine/text/Text.h"
+#include "engine/ui/Button.h"
 #include "game/config/RefBoost.h"
 #include "game/config/RefLanguage.h"
 #include "game/core/CurrencyMgr.h"
@@ -24,21 +25,25 @@
 #include "game/economy/OilMgr.h"
 #include "game/economy/UpgradeInfo.h"
 #include "game/economy/UpgradeMgr.h"
+#include "game/factory_windows/FloorCardView.h"
 #include "game/factory_windows/FloorCardWindow.h"
 #include "game/factory_windows/GameClearWindow.h"
 #include "game/factory_windows/NewDrillWindow.h"
 #include "game/factory_windows/NewWorldWindow.h"
 #include "game/factory_windows/ResetFloorWindow.h"
 #include "game/factory_windows/UnlockOilWindow.h"
+#include "game/factory_windows/UpgradeView.h"
 #include "game/progression/AchievementData.h"
 #include "game/progression/AchievementMgr.h"
 #include "game/progression/BoostMgr.h"
-#include "game/progression/GuideMgr.h"
+#include "game/scene/AntiqueProxy.h"
+#include "game/scene/FactoryUI.h"
+#include "game/scene/FactoryView.h"
+#include "game/scene/FactoryViewMgr.h"
+#include "game/scene/FloorUI.h"
 #include "game/services/AdManager.h"
-#include "game/services/SDKBundle.h"
 #include "game/ui/BottomPanelProxy.h"
 #include "game/ui/WindowMgr.h"
-#include "game/windows/MsgTipWindow.h"
 
 namespace game {
 
@@ -54,7 +59,18 @@ std::string intArg(const Args& a, size_t i, int& out, const char* what) {
     return {};
 }
 
+// The click sound of a button that has no view yet.
 void click() { SettingsMgr::Instance().PlaySound(SoundType::Click); }
+
+// A button a finger could press now: active in the hierarchy, interactable, and hooked to its window or panel.
+bool pressable(const engine::ui::Button* b) { return b && b->clickable() && b->listenerCount() > 0; }
+
+// A press of the button, through its click as a tap would; false when it is not there to press.
+bool press(engine::ui::Button* b) {
+    if (!pressable(b)) return false;
+    b->click();
+    return true;
+}
 
 // The floor of the current factory with that id, or an error.
 FloorInfo* currentFloor(int floorID, std::string& error) {
@@ -64,47 +80,37 @@ FloorInfo* currentFloor(int floorID, std::string& error) {
     return floor;
 }
 
-// The floor the unlock panel of the current factory offers, when it is `floorID`.
-FloorInfo* offeredFloor(int floorID, std::string& error) {
+// The unlock panel of the current factory's view, when the floor it offers is `floorID`.
+FactoryUI* unlockPanel(int floorID, std::string& error) {
     FactoryInfo* factory = FactoryMgr::Instance().GetCurrentFactory();
     if (!factory) return error = "no current factory", nullptr;
     FloorInfo* offered = factory->GetLastFloor(false);
     if (!offered) return error = "every floor of the factory is built", nullptr;
     if (offered->RefFloor->FloorID != floorID)
         return error = "the unlock panel offers floor " + std::to_string(offered->RefFloor->FloorID), nullptr;
-    return offered;
+    FactoryView* view = FactoryViewMgr::Instance().currentFactoryView;
+    FactoryUI* panel = view && view->GetFactoryInfo() == factory ? view->GetFactoryUI() : nullptr;
+    if (!panel || panel->GetFloorInfo() != offered) return error = "no unlock panel is shown", nullptr;
+    return panel;
 }
 
-// The unlock panel shows its price button (and not the permit panel) for this floor.
-bool priceButtonShown(const FloorInfo& f) {
-    if (f.State == FloorState::Lock) return f.TotalUnlockTime <= 0;
-    return f.State == FloorState::CompleteCutDown;
-}
-
-void buildOffered(FloorInfo& floor, bool adSelectCard) { floor.TryUnlock(false, adSelectCard); }
-
-// The card window of a floor: deals the candidates, turns `picks` cards (each after the first behind a rewarded
-// ad) and claims the last one, which builds the floor.
-std::string chooseCard(FloorInfo& floor, FloorCardInfo& card, int picks) {
+// The card window the price button opened: turns `picks` cards (each after the first behind the window's ad
+// button) and presses claim, which builds the floor.
+std::string takeCards(int picks) {
     FloorCardWindow* win = FloorCardWindow::Instance();
-    if (!win) return "the card window cannot be shown";
-    WindowMgr::Instance().OpenWindow<FloorCardWindow>();
-    FloorInfo* building = &floor;
-    win->SetData(&card, [building](bool adSelectCard) { buildOffered(*building, adSelectCard); });
+    if (!win || !WindowMgr::Instance().IsOpen("FloorCardWindow")) return "the card window cannot be shown";
     auto faceDown = [win]() -> FloorCardView* {
         for (auto& v : win->view1List)
-            if (v && !v->floorCardData) return v.get();
+            if (v && !v->floorCardData && pressable(v->btnClick.get())) return v.get();
         return nullptr;
     };
     int turned = 0;
     for (int i = 0; i < picks; ++i) {
-        if (i > 0) {
-            if (!card.CanPickAgain()) break;
-            win->OnAdClick();  // back to the face-down row for one more pick
-        }
+        // The ad button, back to the face-down row, shows while one more pick is allowed.
+        if (i > 0 && !press(win->btnAd.get())) break;
         FloorCardView* slot = faceDown();
         if (!slot) break;
-        win->SelectCard(slot);
+        press(slot->btnClick.get());
         if (!slot->floorCardData) break;
         ++turned;
     }
@@ -112,7 +118,15 @@ std::string chooseCard(FloorInfo& floor, FloorCardInfo& card, int picks) {
         WindowMgr::Instance().CloseWindow<FloorCardWindow>();
         return "no card could be turned";
     }
-    win->OnClaimClick();
+    if (!press(win->btnClaim.get())) return "the card window shows no claim button";
+    return {};
+}
+
+// The price button; a floor with a card opens the card window, where `picks` cards are turned.
+std::string pressPrice(FactoryUI& panel, int picks) {
+    const bool cardWindowWasOpen = WindowMgr::Instance().IsOpen("FloorCardWindow");
+    panel.Unlock(false);
+    if (!cardWindowWasOpen && WindowMgr::Instance().IsOpen("FloorCardWindow")) return takeCards(picks);
     return {};
 }
 
@@ -120,22 +134,12 @@ std::string floorUnlock(const Args& a) {
     int id = 0;
     if (auto e = intArg(a, 0, id, "FLOORID"); !e.empty()) return e;
     std::string error;
-    FloorInfo* floor = offeredFloor(id, error);
-    if (!floor) return error;
-    if (floor->State == FloorState::WaitCutDown) return "floor " + std::to_string(id) + " waits for its permit";
-    bool priceButton = priceButtonShown(*floor);
-    click();
-    if (!floor->CanUnlock()) {
-        MsgTipWindow::ShowTip("Not much cash");
-        return {};
-    }
-    if (priceButton) {
-        if (FloorCardInfo* card = FloorCardMgr::Instance().GetInfo(id)) {
-            // The price button offers the card first; the card window builds the floor.
-            return chooseCard(*floor, *card, 1);
-        }
-    }
-    buildOffered(*floor, false);
+    FactoryUI* panel = unlockPanel(id, error);
+    if (!panel) return error;
+    FloorInfo& floor = *panel->GetFloorInfo();
+    if (floor.State == FloorState::WaitCutDown) return "floor " + std::to_string(id) + " waits for its permit";
+    if (FactoryUI::ShowsPriceButton(floor)) return pressPrice(*panel, 1);
+    panel->Unlock(true);  // the permit's button
     return {};
 }
 
@@ -146,17 +150,12 @@ std::string cardChoose(const Args& a) {
         if (auto e = intArg(a, 1, picks, "N"); !e.empty()) return e;
     if (picks < 1) return "N must be at least 1";
     std::string error;
-    FloorInfo* floor = offeredFloor(id, error);
-    if (!floor) return error;
-    if (!priceButtonShown(*floor)) return "floor " + std::to_string(id) + " shows no price button";
-    FloorCardInfo* card = FloorCardMgr::Instance().GetInfo(id);
-    if (!card) return "floor " + std::to_string(id) + " has no card";
-    click();
-    if (!floor->CanUnlock()) {
-        MsgTipWindow::ShowTip("Not much cash");
-        return {};
-    }
-    return chooseCard(*floor, *card, picks);
+    FactoryUI* panel = unlockPanel(id, error);
+    if (!panel) return error;
+    if (!FactoryUI::ShowsPriceButton(*panel->GetFloorInfo()))
+        return "floor " + std::to_string(id) + " shows no price button";
+    if (!FloorCardMgr::Instance().GetInfo(id)) return "floor " + std::to_string(id) + " has no card";
+    return pressPrice(*panel, picks);
 }
 
 std::string floorSkip(const Args& a) {
@@ -164,23 +163,16 @@ std::string floorSkip(const Args& a) {
     if (auto e = intArg(a, 0, id, "FLOORID"); !e.empty()) return e;
     if (a.size() < 2 || (a[1] != "diamond" && a[1] != "ad")) return "expected diamond or ad";
     std::string error;
-    FloorInfo* floor = offeredFloor(id, error);
-    if (!floor) return error;
-    if (floor->State != FloorState::WaitCutDown) return "floor " + std::to_string(id) + " has no running wait";
-    click();
-    if (a[1] == "ad") {
-        ZarnGames::AdManager::Instance()->ShowRewardAD(ZarnGames::AdType::skip_unlock_time,
-                                                       [floor] { floor->TrySkipUnlockTime(UnLockType::AD); });
-    } else if (floor->CanSkipUnlockTime()) {
-        floor->TrySkipUnlockTime(UnLockType::Diamond);
-    } else {
-        MsgTipWindow::ShowTip("Not much diamonds");
-    }
+    FactoryUI* panel = unlockPanel(id, error);
+    if (!panel) return error;
+    if (panel->GetFloorInfo()->State != FloorState::WaitCutDown)
+        return "floor " + std::to_string(id) + " has no running wait";
+    if (a[1] == "ad")
+        panel->OnADClick();
+    else
+        panel->OnSkipClick();
     return {};
 }
-
-// The floor panel's prestige offer replaces its upgrade button.
-bool prestigeOffered(const FloorInfo& f) { return f.IsMax() && !f.IsPrestigeMax(); }
 
 std::string floorLevelUp(const Args& a) {
     int id = 0, times = 1;
@@ -192,9 +184,9 @@ std::string floorLevelUp(const Args& a) {
     if (!floor) return error;
     if (floor->Level() < 1) return "floor " + std::to_string(id) + " is not built";
     for (int i = 0; i < times; ++i) {
-        if (prestigeOffered(*floor)) return i == 0 ? "floor " + std::to_string(id) + " offers prestige instead" : "";
-        click();
-        if (floor->CanUpgrade() && floor->TryUpgrade()) SettingsMgr::Instance().Vibrate();
+        if (FloorUI::ShowsResetOffer(*floor))
+            return i == 0 ? "floor " + std::to_string(id) + " offers prestige instead" : "";
+        FloorUI::UpgradeFloor(floor);
     }
     return {};
 }
@@ -205,59 +197,53 @@ std::string floorPrestige(const Args& a) {
     std::string error;
     FloorInfo* floor = currentFloor(id, error);
     if (!floor) return error;
-    if (!prestigeOffered(*floor)) return "floor " + std::to_string(id) + " shows no prestige button";
-    click();
+    if (!FloorUI::ShowsResetOffer(*floor)) return "floor " + std::to_string(id) + " shows no prestige button";
+    FloorUI::OpenResetWindow(floor);
     ResetFloorWindow* win = ResetFloorWindow::Instance();
-    if (!win) return "the prestige window cannot be shown";
-    win->SetData(floor);
-    WindowMgr::Instance().OpenWindow<ResetFloorWindow>();
-    win->OnResetClick();
+    if (!win || !WindowMgr::Instance().IsOpen("ResetFloorWindow")) return "the prestige window cannot be shown";
+    if (!press(win->btnReset)) return "the prestige window shows no ad button";
     return {};
 }
 
+// The collect button and this action share the one collect function.
 std::string collect(const Args&) {
     BottomPanelProxy::CollectCurrentFactory();
     return {};
 }
 
-std::string factoryNext(const Args&) {
-    auto& fm = FactoryMgr::Instance();
-    if (!(GuideMgr::Instance().IsGuideOpen(GuideType::Map) && fm.IsShowNextWorld()))
-        return "no next-factory button is shown";
-    click();
-    Send::SendMsg(SendType::NextFactory);
+// A button of the open main window's bottom panel.
+std::string pressBottom(engine::ui::Button* BottomPanelProxy::*button, const char* notShown) {
+    BottomPanelProxy* panel = BottomPanelProxy::Open();
+    if (!panel || !press(panel->*button)) return notShown;
     return {};
 }
 
+std::string factoryNext(const Args&) {
+    return pressBottom(&BottomPanelProxy::btnNext, "no next-factory button is shown");
+}
+
 std::string factoryPrev(const Args&) {
-    if (!FactoryMgr::Instance().IsShowPreWorld()) return "no previous-factory button is shown";
-    click();
-    Send::SendMsg(SendType::ShowTopPanel);
-    Send::SendMsg(SendType::PreFactory);
-    return {};
+    return pressBottom(&BottomPanelProxy::btnPre, "no previous-factory button is shown");
 }
 
 // The portal button, then the new-world window's enter button (which does nothing until every factory of the
 // world is complete).
 std::string worldPortal(const Args&) {
-    auto& fm = FactoryMgr::Instance();
-    if (!fm.IShowPortalworld()) return "no portal button is shown";
-    click();
-    Send::SendMsg(SendType::ShowPortal);
-    Send::SendMsg(SendType::HideTopPanel);
-    // The portal opened the window; its enter button does nothing until every factory of the world is complete.
+    if (auto e = pressBottom(&BottomPanelProxy::btnPortal, "no portal button is shown"); !e.empty()) return e;
     if (NewWorldWindow* win = NewWorldWindow::Instance(); win && WindowMgr::Instance().IsOpen("NewWorldWindow"))
-        win->OnEnterClick();
+        press(win->btnEnter);
     return {};
 }
 
-// The flying reward's ad buttons.
+// The flying reward's ad buttons. The flying reward has no view yet: this is what its buttons are to do.
 std::string flyReward(SendType message) {
     click();
     ZarnGames::AdManager::Instance()->ShowRewardAD(ZarnGames::AdType::fly, [message] { Send::SendMsg(message); });
     return {};
 }
 
+// No button grants a boost item yet (the shop and the boost window come later): the item is granted and used
+// directly.
 std::string boostAdd(const Args& a) {
     if (a.empty()) return "expected a boost type";
     auto type = engine::enumParse<BoostType>(a[0]);
@@ -270,6 +256,8 @@ std::string boostAdd(const Args& a) {
     return "no boost row of type " + a[0];
 }
 
+// The research window's rows exist only for the lines that fit its list; the action calls what a row's
+// buttons call.
 std::string researchBuy(const Args& a) {
     int index = 0;
     if (auto e = intArg(a, 0, index, "INDEX"); !e.empty()) return e;
@@ -282,33 +270,28 @@ std::string researchBuy(const Args& a) {
     if (free) {
         if (line->refUpgrade->UpgradeType != UpgradeType::Common || line->CanFreeUpgradeCount() <= 0)
             return "research line " + std::to_string(index) + " offers no free level";
-        click();
-        ZarnGames::AdManager::Instance()->ShowRewardAD(ZarnGames::AdType::FreeUpgrade, [line] {
-            line->Upgrade(true);
-            SettingsMgr::Instance().Vibrate();
-        });
+        UpgradeView::OfferFreeLevel([line] { return line; });
         return {};
     }
     if (line->IsMax()) return "research line " + std::to_string(index) + " is at its top level";
-    if (!line->CanUpgrade()) return {};  // a tap on an unaffordable line does nothing
-    click();
-    line->Upgrade(false);
-    SettingsMgr::Instance().Vibrate();
+    UpgradeView::Buy(line);  // a tap on an unaffordable line does nothing
     return {};
 }
 
+// The achievement window is not built yet: this is what its claim button is to do.
 std::string achievementClaim(const Args& a) {
     int index = 0;
     if (auto e = intArg(a, 0, index, "INDEX"); !e.empty()) return e;
     for (auto* data : AchievementMgr::Instance().GetDataList()) {
         if (!data->refAchievement || data->refAchievement->Index != index) continue;
-        if (data->State() != AchievementState::Doing) return "achievement " + std::to_string(index) + " shows no claim button";
+        if (data->State() != AchievementState::Doing)
+            return "achievement " + std::to_string(index) + " shows no claim button";
         if (!data->CanComplete()) return {};
         click();
         data->Complete();
-        engine::logInfo("[achievement] " + RefLanguage::GetValueParam("Reward: {0} profit X{1}",
-                                                                     {std::string(RefLanguage::GetValue("Miner")),
-                                                                      engine::text::toText(data->refAchievement->Profit)}));
+        const std::string miner(RefLanguage::GetValue("Miner"));
+        const std::string profit = engine::text::toText(data->refAchievement->Profit);
+        engine::logInfo("[achievement] " + RefLanguage::GetValueParam("Reward: {0} profit X{1}", {miner, profit}));
         SettingsMgr::Instance().Vibrate();
         return {};
     }
@@ -329,7 +312,7 @@ NewDrillWindow* drillWindow(DrillInfo* next) {
 std::string drillStart(const Args&) {
     NewDrillWindow* win = drillWindow(DrillMgr::Instance().GetNextDrill());
     if (!win) return "the new-drill window cannot be shown";
-    win->OnSureClick();
+    if (!press(win->btnSure)) return "the new-drill window shows no start button";
     return {};
 }
 
@@ -339,7 +322,7 @@ std::string drillSkip(const Args&) {
         return "the new-drill window shows no ad button";
     NewDrillWindow* win = drillWindow(next);
     if (!win) return "the new-drill window cannot be shown";
-    win->OnADClick();
+    if (!press(win->btnUnlock)) return "the new-drill window shows no ad button";
     return {};
 }
 
@@ -350,17 +333,16 @@ OilInfo* wellInState(int factoryID, OilState state) {
     return nullptr;
 }
 
+// The floor panel's oil-well button, then the oil window's buy button.
 std::string oilBuy(const Args& a) {
     int id = 0;
     if (auto e = intArg(a, 0, id, "FACTORYID"); !e.empty()) return e;
     OilInfo* well = wellInState(id, OilState::Lock);
     if (!well) return "factory " + std::to_string(id) + " has no oil well to sell";
-    click();
+    FloorUI::OpenOilUnlockWindow(well);
     UnlockOilWindow* win = UnlockOilWindow::Instance();
-    if (!win) return "the oil window cannot be shown";
-    win->SetData(well);
-    WindowMgr::Instance().OpenWindow<UnlockOilWindow>();
-    win->OnCostClick();
+    if (!win || !WindowMgr::Instance().IsOpen("UnlockOilWindow")) return "the oil window cannot be shown";
+    if (!press(win->btnCost)) return "the oil window shows no buy button";
     return {};
 }
 
@@ -369,27 +351,23 @@ std::string oilCollect(const Args& a) {
     if (auto e = intArg(a, 0, id, "FACTORYID"); !e.empty()) return e;
     OilInfo* well = wellInState(id, OilState::WaitDrilling);
     if (!well) return "factory " + std::to_string(id) + " has no oil well ready to drill";
-    click();
-    well->DrillingOil();
+    FloorUI::StartOilDrilling(well);
     return {};
 }
 
-// Tapping an antique marker and digging it out: the reward the window offers.
+// Tapping an antique marker (the dig it opens, with its reward) and the floor the dig offers to place it on.
+// The antique window has no buttons yet: the sell and place actions do what they are to do.
 struct Dig {
     int antiqueIndex;
     double gold;
     FloorInfo* floor;
 };
 Dig digAntique() {
-    click();
-    ZarnGames::SDKBundle::TrackCustomEvent("archeology", {std::string("click")});
-    int r = engine::Engine::current().random().range(10, 30);
     Dig d{};
-    d.gold = FactoryMgr::Instance().FactorysPerSecondIncome * r * 3;
+    d.gold = AntiqueProxy::OpenDig();
     d.antiqueIndex = AntiqueMgr::Instance().GetAntiqueIndex();
     FactoryInfo* factory = FactoryMgr::Instance().GetCurrentFactory();
     d.floor = factory ? factory->GetReplaceFloor(d.antiqueIndex) : nullptr;
-    WindowMgr::Instance().OpenWindow("AntiqueWindow");
     return d;
 }
 
@@ -442,7 +420,7 @@ std::string antiquePlace(const Args& a) {
 std::string worldReset(const Args&) {
     GameClearWindow* win = GameClearWindow::Instance();
     if (!win || !WindowMgr::Instance().IsOpen("GameClearWindow")) return "no game-clear window is open";
-    win->OnGoClick();
+    if (!press(win->btnGO)) return "the game-clear window shows no go button";
     return {};
 }
 

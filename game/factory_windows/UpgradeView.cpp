@@ -99,22 +99,34 @@ void UpgradeView::ClearData() { Util::SetExpandActive(ItemGO, false); }
 void UpgradeView::OnUpgradeClick() {
     // The flag follows the wallet: every coin or diamond change redraws the list, so it is never stale.
     if (!canUpgrade || !upgradeInfo) return;
-    SettingsMgr::Instance().PlaySound(SoundType::Click);
-    upgradeInfo->Upgrade(false);
-    SettingsMgr::Instance().Vibrate();
+    Buy(upgradeInfo);
 }
 
 void UpgradeView::OnFreeClick() {
-    SettingsMgr::Instance().PlaySound(SoundType::Click);
-    auto* ads = ZarnGames::AdManager::Instance();
-    if (!ads) return;
     // The reward levels whichever line this cell shows when it lands; the ad covers the list meanwhile, so
     // that is the line that was tapped.
     engine::Ref<UpgradeView> self(this);
-    ads->ShowRewardAD(ZarnGames::AdType::FreeUpgrade, [self] {
+    OfferFreeLevel([self]() -> UpgradeInfo* {
         UpgradeView* view = self.get();
-        if (!view || !view->upgradeInfo) return;
-        view->upgradeInfo->Upgrade(true);
+        return view ? view->upgradeInfo : nullptr;
+    });
+}
+
+void UpgradeView::Buy(UpgradeInfo* line) {
+    if (!line || !line->CanUpgrade()) return;
+    SettingsMgr::Instance().PlaySound(SoundType::Click);
+    line->Upgrade(false);
+    SettingsMgr::Instance().Vibrate();
+}
+
+void UpgradeView::OfferFreeLevel(std::function<UpgradeInfo*()> lineAtReward) {
+    SettingsMgr::Instance().PlaySound(SoundType::Click);
+    auto* ads = ZarnGames::AdManager::Instance();
+    if (!ads) return;
+    ads->ShowRewardAD(ZarnGames::AdType::FreeUpgrade, [lineAtReward = std::move(lineAtReward)] {
+        UpgradeInfo* line = lineAtReward ? lineAtReward() : nullptr;
+        if (!line) return;
+        line->Upgrade(true);
         SettingsMgr::Instance().Vibrate();
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -52,6 +54,13 @@ public:
 
     void OnUpgradeClick();
     void OnFreeClick();
+
+    // What the two buttons do for a research line, shared with the scenario actions (the window's list shows
+    // only the rows that fit on screen). The buy button: nothing for a line out of reach.
+    static void Buy(UpgradeInfo* line);
+    // The free-level button: a rewarded ad, then one free level of the line `lineAtReward` names when the
+    // reward lands.
+    static void OfferFreeLevel(std::function<UpgradeInfo*()> lineAtReward);
 
     void onDestroy() override;
 

@@ -30,12 +30,17 @@ void AntiqueProxy::SetLine() {
     if (auto* t = teachGO.get()) t->setActive(false);
 }
 
-void AntiqueProxy::onColliderClick() {
+double AntiqueProxy::OpenDig() {
     SettingsMgr::Instance().PlaySound(SoundType::Click);
     ZarnGames::SDKBundle::TrackCustomEvent("archeology", {std::string("click")});
     double gold = FactoryMgr::Instance().FactorysPerSecondIncome * ToolMgr::Instance().Range(10, 30) * 3;
     WindowMgr::Instance().OpenWindow("AntiqueWindow");
     AntiqueWindow::Instance().SetData(gold);
+    return gold;
+}
+
+void AntiqueProxy::onColliderClick() {
+    OpenDig();
     engine::SceneObject* marker = object();
     marker->setActive(false);
     Send::SendMsg(SendType::CheckAntiqueTeach);

@@ -20,6 +20,10 @@ public:
     void onDisable() override;
     void onColliderClick() override;
 
+    // What a tap on a marker opens, shared with the scenario actions: the dig window with a sale price from
+    // the current income (10 to 30 times three seconds of it). Returns that price.
+    static double OpenDig();
+
     // The marker's drop is handed to a carrier of the product line.
     void SetLine();
     void OnHideTeach(const Args&);

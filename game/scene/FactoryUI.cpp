@@ -66,10 +66,23 @@ FactoryUI::FactoryUI(engine::SceneObject* go) : itemGO(go) {
     txtSkipCost = Util::GetChildControl<engine::ui::Text>(go, "TimeLock/BuildingPermitPending/btnDiamond/Text");
     TextEfficiency = Util::GetChildControl<engine::ui::Text>(go, "TimeLock/BuildingPermitPending/TextEfficiency");
 
-    if (auto* b = btnUnlock.get()) b->addListener(this, kUnlockButton, [this] { Unlock(false); });
-    if (auto* b = btnBuilding.get()) b->addListener(this, kBuildingButton, [this] { Unlock(true); });
-    if (auto* b = btnAD.get()) b->addListener(this, kAdButton, [this] { OnADClick(); });
-    if (auto* b = btnSkip.get()) b->addListener(this, kDiamondButton, [this] { OnSkipClick(); });
+    // A press while the drill bores is only a click.
+    auto unlock = [this](bool isBuilding) {
+        if (CanAct())
+            Unlock(isBuilding);
+        else
+            click();
+    };
+    if (auto* b = btnUnlock.get()) b->addListener(this, kUnlockButton, [unlock] { unlock(false); });
+    if (auto* b = btnBuilding.get()) b->addListener(this, kBuildingButton, [unlock] { unlock(true); });
+    if (auto* b = btnAD.get())
+        b->addListener(this, kAdButton, [this] {
+            if (CanAct()) OnADClick();
+        });
+    if (auto* b = btnSkip.get())
+        b->addListener(this, kDiamondButton, [this] {
+            if (CanAct()) OnSkipClick();
+        });
     setText(TextEfficiency, RefLanguage::GetValueParam("PERMIT PENDING", {}));
 }
 
@@ -126,7 +139,7 @@ void FactoryUI::RefreshUI() {
         setText(txtCost, costText(floorInfo->GetUnlockCost()));
         show(Lock, true);
         show(TimeLock, false);
-        if (state == FloorState::Lock && floorInfo->TotalUnlockTime > 0.0f) {
+        if (!ShowsPriceButton(*floorInfo)) {
             RefreshUnlock();
             show(Lock, false);
             show(TimeLock, true);
@@ -136,6 +149,11 @@ void FactoryUI::RefreshUI() {
         show(Lock, false);
         show(TimeLock, true);
     }
+}
+
+bool FactoryUI::ShowsPriceButton(const FloorInfo& floor) {
+    if (floor.State == FloorState::Lock) return floor.TotalUnlockTime <= 0.0f;
+    return floor.State == FloorState::CompleteCutDown;
 }
 
 void FactoryUI::RefreshUnlock() {
@@ -166,7 +184,7 @@ bool FactoryUI::CanAct() const {
 
 void FactoryUI::Unlock(bool isBuilding) {
     click();
-    if (!CanAct()) return;
+    if (!floorInfo) return;
     if (!floorInfo->CanUnlock()) {
         MsgTipWindow::ShowTip("Not much cash");
         return;
@@ -201,7 +219,7 @@ void FactoryUI::Upgrade(bool adSelectCard) {
 }
 
 void FactoryUI::OnADClick() {
-    if (!CanAct()) return;
+    if (!floorInfo) return;
     click();
     // The reward comes after the ad: it skips the wait of the floor the player pressed for.
     FloorInfo* floor = floorInfo;
@@ -210,7 +228,7 @@ void FactoryUI::OnADClick() {
 }
 
 void FactoryUI::OnSkipClick() {
-    if (!CanAct()) return;
+    if (!floorInfo) return;
     click();
     if (floorInfo->CanSkipUnlockTime())
         floorInfo->TrySkipUnlockTime(UnLockType::Diamond);

@@ -49,6 +49,17 @@ public:
     static float PanelY(int k);
     // "h:mm:ss" with the whole hours of `seconds` (days folded in).
     static std::string CountdownText(double seconds);
+    // The panel offers `floor` with its price button (a floor without a permit, or whose permit's wait is
+    // over); otherwise with the permit's button or its running wait.
+    static bool ShowsPriceButton(const FloorInfo& floor);
+
+    // What the panel's buttons do for the floor it offers, once the drill is at rest: the price button
+    // (`isBuilding` false) and the permit button (true), and the running wait's ad and diamond skips. A press
+    // while the drill still bores for the floor just bought does nothing; the scenario actions call these
+    // directly, so a script may buy floors back to back.
+    void Unlock(bool isBuilding);
+    void OnADClick();
+    void OnSkipClick();
 
     engine::SceneObject* ItemGO() const { return itemGO.get(); }
     engine::Transform* Trans() const;
@@ -73,12 +84,9 @@ public:
     glm::vec3 offsetPos{kPanelX, 0.0f, kPanelZ};
 
 private:
-    void Unlock(bool isBuilding);
     void TryShowFloorCar();
     void Upgrade(bool adSelectCard);
     void RefreshWaitCutDown();
-    void OnADClick();
-    void OnSkipClick();
     // The offered floor can be acted on: a factory, an offered floor and a drill at rest.
     bool CanAct() const;
     void ShowPanel(bool show);

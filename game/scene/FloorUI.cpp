@@ -111,9 +111,11 @@ void FloorUI::SetData(game::FloorView* floorView) {
     show(ItemGO, true);
 }
 
-bool FloorUI::ShowsResetOffer() const {
+bool FloorUI::ShowsResetOffer() const { return FloorInfo && ShowsResetOffer(*FloorInfo); }
+
+bool FloorUI::ShowsResetOffer(const game::FloorInfo& floor) {
     // The prestige limit of a floor is its position in the factory (1..10).
-    return FloorInfo && FloorInfo->IsMax() && FloorInfo->PrestigeLv() < FloorInfo->GetFloorIndexFromAll();
+    return floor.IsMax() && floor.PrestigeLv() < floor.GetFloorIndexFromAll();
 }
 
 void FloorUI::Refresh() {
@@ -182,32 +184,43 @@ void FloorUI::ClearData() {
     show(ItemGO, false);
 }
 
-void FloorUI::OnUpgradeClick() {
+bool FloorUI::UpgradeFloor(game::FloorInfo* floor) {
     SettingsMgr::Instance().PlaySound(SoundType::Click);
-    if (!FloorInfo || !FloorInfo->CanUpgrade()) return;
-    if (!FloorInfo->TryUpgrade()) return;
-    if (psCoin) psCoin->play();
+    if (!floor || !floor->CanUpgrade()) return false;
+    if (!floor->TryUpgrade()) return false;
     SettingsMgr::Instance().Vibrate();
-    if (guideClickProxy) guideClickProxy->HideGuid();
+    return true;
 }
 
-void FloorUI::OnResetClick() {
+void FloorUI::OpenResetWindow(game::FloorInfo* floor) {
     SettingsMgr::Instance().PlaySound(SoundType::Click);
     WindowMgr::Instance().OpenWindow<ResetFloorWindow>();
     // A window whose template failed is null; the manager has logged it.
-    if (auto* win = ResetFloorWindow::Instance()) win->SetData(FloorInfo);
+    if (auto* win = ResetFloorWindow::Instance()) win->SetData(floor);
 }
 
-void FloorUI::OnOilUnlockClick() {
+void FloorUI::OpenOilUnlockWindow(game::OilInfo* oil) {
     SettingsMgr::Instance().PlaySound(SoundType::Click);
-    if (!oilInfo || oilInfo->State() != OilState::Lock) return;
-    if (auto* win = UnlockOilWindow::Instance()) win->SetData(oilInfo);
+    if (!oil || oil->State() != OilState::Lock) return;
+    if (auto* win = UnlockOilWindow::Instance()) win->SetData(oil);
     WindowMgr::Instance().OpenWindow<UnlockOilWindow>();
 }
 
-void FloorUI::OnOilStartClick() {
+void FloorUI::StartOilDrilling(game::OilInfo* oil) {
     SettingsMgr::Instance().PlaySound(SoundType::Click);
-    if (oilInfo) oilInfo->DrillingOil();
+    if (oil) oil->DrillingOil();
 }
+
+void FloorUI::OnUpgradeClick() {
+    if (!UpgradeFloor(FloorInfo)) return;
+    if (psCoin) psCoin->play();
+    if (guideClickProxy) guideClickProxy->HideGuid();
+}
+
+void FloorUI::OnResetClick() { OpenResetWindow(FloorInfo); }
+
+void FloorUI::OnOilUnlockClick() { OpenOilUnlockWindow(oilInfo); }
+
+void FloorUI::OnOilStartClick() { StartOilDrilling(oilInfo); }
 
 }  // namespace game

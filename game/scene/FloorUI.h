@@ -48,6 +48,19 @@ public:
     // The floor at its top level may be reset to the next prestige stage.
     bool ShowsResetOffer() const;
 
+    // What the panel's buttons do for a floor. The scenario actions come here too, since the view of a floor
+    // is built only once the drill has bored for it.
+    // A floor at its top level offers the prestige button in place of the upgrade button.
+    static bool ShowsResetOffer(const game::FloorInfo& floor);
+    // The upgrade button: true when the floor went up a level.
+    static bool UpgradeFloor(game::FloorInfo* floor);
+    // The prestige button: the prestige window for the floor.
+    static void OpenResetWindow(game::FloorInfo* floor);
+    // The oil-well button of a well for sale: the oil window for it.
+    static void OpenOilUnlockWindow(game::OilInfo* oil);
+    // The drilling button of a well ready to drill.
+    static void StartOilDrilling(game::OilInfo* oil);
+
     engine::SceneObject* ItemGO = nullptr;
     engine::Transform* Trans = nullptr;
     game::FloorView* FloorView = nullptr;

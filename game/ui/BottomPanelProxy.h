@@ -37,6 +37,8 @@ public:
     // FactoryCoinChange [FactoryID]. The button and the scenario action both come here; the open panel adds
     // its particle burst and hides the collect hand.
     static void CollectCurrentFactory();
+    // The panel of the open main window, whose buttons take presses; null while the main window is closed.
+    static BottomPanelProxy* Open() { return open_; }
 
     engine::SceneObject* ItemGO() const { return itemGO_; }
     engine::Transform* Trans() const { return trans_; }
