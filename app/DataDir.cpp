@@ -147,8 +147,7 @@ std::string DataDir::Fresh(const std::string& dir, const Layout& layout) {
     return {};
 }
 
-std::string DataDir::Prepare(const std::string& dir, const std::string& assetsDir, bool fresh,
-                             const Layout& layout) {
+std::string DataDir::Prepare(const std::string& dir, const std::string& assetsDir, bool fresh, const Layout& layout) {
     if (dir.empty()) return "the data dir is empty";
     std::error_code ec;
     // A data dir given as a symlink is the folder it names.

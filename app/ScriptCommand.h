@@ -71,14 +71,14 @@ struct ScriptCommand {
     const Entry& entry() const;
 
     Kind kind = Kind::Quit;
-    long count = 0;           // frames, repeat's times, drag's frames
-    double seconds = 0;       // wait; clock and restart: signed
-    bool lost = false;        // focus lost
+    long count = 0;              // frames, repeat's times, drag's frames
+    double seconds = 0;          // wait; clock and restart: signed
+    bool lost = false;           // focus lost
     std::vector<double> points;  // drag: X1 Y1 X2 Y2
     // The single text argument: a path, a file, a key name, a log text, expect-text's TEXT, expect-pref's VALUE.
     std::string text;
-    std::string path;             // expect-text's PATH
-    std::string key, op;          // expect-pref
-    std::vector<std::string> args;  // call: the action, then its arguments
+    std::string path;                  // expect-text's PATH
+    std::string key, op;               // expect-pref
+    std::vector<std::string> args;     // call: the action, then its arguments
     std::vector<ScriptCommand> inner;  // repeat: the repeated command
 };

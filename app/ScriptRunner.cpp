@@ -77,7 +77,6 @@ engine::SceneObject* findByPath(engine::Scene& scene, const std::string& path) {
     return nullptr;
 }
 
-
 // The first object from `o` up to its root that is switched off itself: why `o` is not active in the hierarchy.
 const engine::SceneObject* firstInactive(const engine::SceneObject* o) {
     const engine::SceneObject* found = nullptr;
@@ -117,8 +116,10 @@ bool ScriptRunner::startApp(std::string& error) {
     app_ = make_(clockOffsetMs_);
     if (app_->ok()) return true;
     const auto& why = engine::SqlitePrefsBackend::lastOpenFailure();
-    if (why.inUse) error = "the data dir is in use by another run";
-    else error = "cannot open the store " + prefsPath_ + (why.reason.empty() ? "" : ": " + why.reason);
+    if (why.inUse)
+        error = "the data dir is in use by another run";
+    else
+        error = "cannot open the store " + prefsPath_ + (why.reason.empty() ? "" : ": " + why.reason);
     app_.reset();
     return false;
 }
@@ -163,9 +164,12 @@ bool ScriptRunner::loadProfile(const std::string& file, std::string& error) {
             return false;
         }
         for (auto& [key, value] : values) {
-            if (auto* i = std::get_if<int64_t>(&value)) prefs->setLong(key, *i);
-            else if (auto* f = std::get_if<float>(&value)) prefs->setFloat(key, *f);
-            else prefs->setString(key, std::get<std::string>(value));
+            if (auto* i = std::get_if<int64_t>(&value))
+                prefs->setLong(key, *i);
+            else if (auto* f = std::get_if<float>(&value))
+                prefs->setFloat(key, *f);
+            else
+                prefs->setString(key, std::get<std::string>(value));
         }
         prefs->flush();
     }

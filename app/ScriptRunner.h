@@ -21,8 +21,7 @@ public:
     using MakeApp = std::function<std::unique_ptr<game::GameApp>(int64_t clockOffsetMs)>;
     // `prefsPath` is the store the games of this run use (empty: none, and `profile` fails). When `stop` turns
     // true (a signal), the running command ends at the next frame and the run takes the quit sequence.
-    ScriptRunner(MakeApp make, double frameStep, std::string prefsPath = {},
-                 const std::atomic<bool>* stop = nullptr);
+    ScriptRunner(MakeApp make, double frameStep, std::string prefsPath = {}, const std::atomic<bool>* stop = nullptr);
     // Reads and checks the script; 0 when it can run, else the exit code, after printing one line per problem.
     int load(const std::string& path);
     // Runs the loaded script; returns the process exit code: 0 when every expectation held.

@@ -2,11 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchGame.h"
+#include "game/config/RefBoost.h"
 #include "game/core/Send.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/progression/BoostMgr.h"
-#include "game/config/RefBoost.h"
 
 namespace {
 

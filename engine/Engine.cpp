@@ -55,7 +55,7 @@ void Engine::frame(double rawDelta) {
         Log::instance().setFrame(clock_.frame());
         scene_->runFirstFrame();
         physics_->step(clock_.delta());  // physics
-        ui_->dispatch();  // input dispatch: interface pointer events, then collider clicks
+        ui_->dispatch();                 // input dispatch: interface pointer events, then collider clicks
         physics_->dispatchClicks(*scene_, input_, ui_->isPointerOverUI());
         scene_->runFrame(clock_.delta());
         size_t count = runners_.size();
@@ -67,11 +67,12 @@ void Engine::frame(double rawDelta) {
         animation_->advance(clock_.delta());  // animators and emitters
         scene_->runLateFrame(clock_.delta());
         sceneRenderer_->updateVisibility();  // visibility
-        ui_->layout();  // layout: grids and scroll clamps
+        ui_->layout();                       // layout: grids and scroll clamps
     }
     scene_->endOfFrame();
-    runners_.erase(std::remove_if(runners_.begin(), runners_.end(), [](const Ref<RoutineRunner>& r) { return !r.get(); }),
-                   runners_.end());
+    runners_.erase(
+        std::remove_if(runners_.begin(), runners_.end(), [](const Ref<RoutineRunner>& r) { return !r.get(); }),
+        runners_.end());
     if (prefs_) prefs_->commit();
 }
 

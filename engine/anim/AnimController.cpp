@@ -117,7 +117,8 @@ std::shared_ptr<AnimController> read(const json& root) {
     for (const json& s : list(root, "states", "controller")) {
         c->states.push_back(readState(s, "state " + std::to_string(i++)));
         for (size_t k = 0; k + 1 < c->states.size(); ++k)
-            if (c->states[k].name == c->states.back().name) fail("controller", "two states named \"" + c->states[k].name + "\"");
+            if (c->states[k].name == c->states.back().name)
+                fail("controller", "two states named \"" + c->states[k].name + "\"");
     }
     if (c->states.empty()) fail("controller", "no states");
     const std::string def = text(root, "defaultState", "controller");

@@ -24,7 +24,8 @@ void AnimationSystem::remove(Component* c) {
         }
     }
     if (!walking_)
-        items_.erase(std::remove_if(items_.begin(), items_.end(), [c](const Ref<Component>& r) { return r.getUnchecked() == c; }),
+        items_.erase(std::remove_if(items_.begin(), items_.end(),
+                                    [c](const Ref<Component>& r) { return r.getUnchecked() == c; }),
                      items_.end());
 }
 

@@ -266,8 +266,8 @@ void Animator::advance(float dt) {
     fireEvents(asset, from, to, inclusive, wraps);
 }
 
-void Animator::fireEvents(const std::shared_ptr<const AnimController>& asset, float from, float to,
-                          bool inclusiveFrom, int wraps) {
+void Animator::fireEvents(const std::shared_ptr<const AnimController>& asset, float from, float to, bool inclusiveFrom,
+                          int wraps) {
     const auto& st = asset->states[static_cast<size_t>(state_)];
     if (st.events.empty()) return;
     const uint64_t epoch = epoch_;
@@ -301,7 +301,8 @@ bool Animator::dispatchEvent(const AnimController::Event& e) {
     for (auto& r : receivers) {
         Component* c = r.get();
         if (!c || !c->activeAndEnabled()) continue;
-        Scene::guarded(std::string(c->typeName()) + ".onAnimEvent", [c, &e] { c->onAnimEvent(e.function, e.argument); });
+        Scene::guarded(std::string(c->typeName()) + ".onAnimEvent",
+                       [c, &e] { c->onAnimEvent(e.function, e.argument); });
         if (!stillRunning(epoch)) return false;
     }
     return true;
@@ -319,15 +320,9 @@ void Animator::apply() {
         const auto& track = st.tracks[i];
         const glm::vec3 v = sample(track, time_);
         switch (track.property) {
-        case P::Position:
-            o->transform().setLocalPosition(v);
-            break;
-        case P::Euler:
-            o->transform().setLocalEuler(v);
-            break;
-        case P::Scale:
-            o->transform().setLocalScale(v);
-            break;
+        case P::Position: o->transform().setLocalPosition(v); break;
+        case P::Euler: o->transform().setLocalEuler(v); break;
+        case P::Scale: o->transform().setLocalScale(v); break;
         case P::Active: {
             const bool on = v.x > 0.5f;
             if (o->selfActive() != on) {

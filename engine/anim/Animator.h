@@ -86,7 +86,7 @@ public:
     ~Animator() override;
 
     std::string controller;  // "Anim/<name>" asset path
-    float speed = 1.0f;  // multiplies the scaled delta at once; below 0 counts as 0
+    float speed = 1.0f;      // multiplies the scaled delta at once; below 0 counts as 0
 
     void fields(FieldVisitor& v) override;
     void onCreate() override;

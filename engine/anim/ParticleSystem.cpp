@@ -195,9 +195,7 @@ void ParticleSystem::emit(int n) {
         glm::vec3 pos(0.0f);
         glm::vec3 dir(0.0f, 1.0f, 0.0f);
         switch (kind) {
-        case Shape::Point:
-            dir = unit();
-            break;
+        case Shape::Point: dir = unit(); break;
         case Shape::Sphere:
             dir = unit();
             pos = dir * (shapeRadius * std::cbrt(random_.value()));

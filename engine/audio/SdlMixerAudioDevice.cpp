@@ -108,7 +108,9 @@ void SdlMixerAudioDevice::play(int source, const AudioClip& clip, float volume, 
         if (ch < 0) {  // pool full: the oldest one-shot gives way
             int oldest = -1;
             for (int c = kLoopChannels; c < static_cast<int>(channelOwner_.size()); ++c) {
-                if (oldest < 0 || channelStarted_[static_cast<size_t>(c)] < channelStarted_[static_cast<size_t>(oldest)]) oldest = c;
+                if (oldest < 0 ||
+                    channelStarted_[static_cast<size_t>(c)] < channelStarted_[static_cast<size_t>(oldest)])
+                    oldest = c;
             }
             if (oldest >= 0) {
                 Mix_HaltChannel(oldest);

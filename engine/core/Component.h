@@ -53,19 +53,19 @@ private:
     friend class Scene;
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
-    bool created_ = false;  // onCreate ran
-    bool started_ = false;  // onFirstFrame ran
+    bool created_ = false;      // onCreate ran
+    bool started_ = false;      // onFirstFrame ran
     bool hookEnabled_ = false;  // last state reported through onEnable/onDisable
     bool destroyed_ = false;
     unsigned long long serial_ = 0;  // creation order
 };
 
 // Declares the registered type name of a component class.
-#define STRATA_COMPONENT(Type)                                          \
-public:                                                                 \
-    static constexpr std::string_view kTypeName = #Type;                \
-    std::string_view typeName() const override { return kTypeName; }    \
-                                                                        \
+#define STRATA_COMPONENT(Type) \
+public: \
+    static constexpr std::string_view kTypeName = #Type; \
+    std::string_view typeName() const override { return kTypeName; } \
+\
 private:
 
 }  // namespace engine

@@ -24,7 +24,8 @@ public:
 
     template <class T>
     void add() {
-        add(std::string(T::kTypeName), [] { return std::unique_ptr<Component>(new T()); }, typeid(T));
+        add(
+            std::string(T::kTypeName), [] { return std::unique_ptr<Component>(new T()); }, typeid(T));
     }
     void add(std::string name, std::function<std::unique_ptr<Component>()> make, const std::type_info& type);
     const Entry* find(std::string_view name) const;

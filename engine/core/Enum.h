@@ -18,13 +18,13 @@ struct EnumMember {
 
 #define STRATA_ENUM_MEMBER_(m, v) m = v,
 #define STRATA_ENUM_ENTRY_(m, v) ::engine::EnumMember{static_cast<int>(E::m), #m},
-#define STRATA_DEFINE_ENUM(Name, LIST)                                               \
-    enum class Name : int { LIST(STRATA_ENUM_MEMBER_) };                             \
-    inline std::span<const ::engine::EnumMember> strataEnumMembers(const Name*) {    \
-        using E = Name;                                                              \
-        static const ::engine::EnumMember members[] = {LIST(STRATA_ENUM_ENTRY_)};    \
-        return members;                                                              \
-    }                                                                                \
+#define STRATA_DEFINE_ENUM(Name, LIST) \
+    enum class Name : int { LIST(STRATA_ENUM_MEMBER_) }; \
+    inline std::span<const ::engine::EnumMember> strataEnumMembers(const Name*) { \
+        using E = Name; \
+        static const ::engine::EnumMember members[] = {LIST(STRATA_ENUM_ENTRY_)}; \
+        return members; \
+    } \
     inline constexpr std::string_view strataEnumTypeName(const Name*) { return #Name; }
 
 bool asciiEqualsIgnoreCase(std::string_view a, std::string_view b);

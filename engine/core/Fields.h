@@ -37,7 +37,7 @@ public:
     virtual void field(std::string_view name, std::string& v) = 0;
     virtual void field(std::string_view name, glm::vec2& v) = 0;
     virtual void field(std::string_view name, glm::vec3& v) = 0;
-    virtual void field(std::string_view name, glm::vec4& v) = 0;  // also colours: "#RRGGBB[AA]" or [r,g,b,a]
+    virtual void field(std::string_view name, glm::vec4& v) = 0;         // also colours: "#RRGGBB[AA]" or [r,g,b,a]
     virtual void field(std::string_view name, Ref<SceneObject>& v) = 0;  // path from the template root
     virtual void field(std::string_view name, ComponentRefBase& v) = 0;  // path, component of the field's type
     virtual void field(std::string_view name, std::vector<int>& v) = 0;

@@ -218,9 +218,9 @@ void Scene::endOfFrame() {
     graveyard_.clear();
     componentGraveyard_.clear();
     if (dirty_) {
-        components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                         [](const Ref<Component>& r) { return !r.get(); }),
-                          components_.end());
+        components_.erase(
+            std::remove_if(components_.begin(), components_.end(), [](const Ref<Component>& r) { return !r.get(); }),
+            components_.end());
         dirty_ = false;
     }
 }

@@ -13,9 +13,7 @@ SceneObject::~SceneObject() = default;
 
 Transform& Component::transform() const { return object_->transform(); }
 
-bool Component::activeAndEnabled() const {
-    return !destroyed_ && enabled_ && object_ && object_->treeActive();
-}
+bool Component::activeAndEnabled() const { return !destroyed_ && enabled_ && object_ && object_->treeActive(); }
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;

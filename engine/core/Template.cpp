@@ -105,10 +105,18 @@ public:
     JsonReader(const json& fields, SceneObject* root, std::string where)
         : f_(fields), root_(root), where_(std::move(where)) {}
 
-    void field(std::string_view n, bool& v) override { get(n, [&](const json& j) { v = j.get<bool>(); }); }
-    void field(std::string_view n, int& v) override { get(n, [&](const json& j) { v = j.get<int>(); }); }
-    void field(std::string_view n, float& v) override { get(n, [&](const json& j) { v = j.get<float>(); }); }
-    void field(std::string_view n, double& v) override { get(n, [&](const json& j) { v = j.get<double>(); }); }
+    void field(std::string_view n, bool& v) override {
+        get(n, [&](const json& j) { v = j.get<bool>(); });
+    }
+    void field(std::string_view n, int& v) override {
+        get(n, [&](const json& j) { v = j.get<int>(); });
+    }
+    void field(std::string_view n, float& v) override {
+        get(n, [&](const json& j) { v = j.get<float>(); });
+    }
+    void field(std::string_view n, double& v) override {
+        get(n, [&](const json& j) { v = j.get<double>(); });
+    }
     void field(std::string_view n, std::string& v) override {
         get(n, [&](const json& j) { v = j.get<std::string>(); });
     }

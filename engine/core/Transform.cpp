@@ -102,9 +102,7 @@ glm::vec3 Transform::lossyScale() const {
     return s;
 }
 
-glm::vec3 Transform::toWorld(const glm::vec3& local) const {
-    return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f));
-}
+glm::vec3 Transform::toWorld(const glm::vec3& local) const { return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f)); }
 
 glm::vec3 Transform::toLocal(const glm::vec3& world) const {
     return glm::vec3(glm::inverse(worldMatrix()) * glm::vec4(world, 1.0f));

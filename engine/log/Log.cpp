@@ -1,11 +1,11 @@
 #include "engine/log/Log.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <unistd.h>
 
 namespace engine {
 
@@ -113,8 +113,7 @@ void Log::openFile(const std::string& path) {
     std::lock_guard lock(mutex_);
     auto& file = fileSink();
     if (file) {
-        sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), std::static_pointer_cast<LogSink>(file)),
-                     sinks_.end());
+        sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), std::static_pointer_cast<LogSink>(file)), sinks_.end());
         file.reset();
     }
     if (path.empty()) return;

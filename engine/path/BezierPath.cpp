@@ -77,10 +77,10 @@ glm::vec3 BezierPath::control(size_t segment, int i) const {
     const Anchor& a = anchors_[segment];
     const Anchor& b = anchors_[(segment + 1) % anchors_.size()];
     switch (i) {
-        case 0: return a.position;
-        case 1: return a.out;
-        case 2: return b.in;
-        default: return b.position;
+    case 0: return a.position;
+    case 1: return a.out;
+    case 2: return b.in;
+    default: return b.position;
     }
 }
 

@@ -132,8 +132,8 @@ struct RayHit {
     glm::vec3 normal{0.0f};
     float distance = 0.0f;
     Collider* collider = nullptr;
-    int triangle = -1;                 // mesh colliders only
-    glm::vec3 barycentric{0.0f};       // mesh colliders only
+    int triangle = -1;            // mesh colliders only
+    glm::vec3 barycentric{0.0f};  // mesh colliders only
 };
 
 // The physics world of one engine run (Bullet inside; its headers stay in physics/*.cpp). Single-threaded and
@@ -169,9 +169,10 @@ public:
     std::vector<RayHit> sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                       float maxDistance, uint32_t mask, bool hitTriggers = false);
 
-    // The frame's input dispatch, after the interface's: collider clicks. A press records the nearest non-trigger collider under the pointer through the
-    // enabled, active cameras (highest depth first) that draw its layer; a release over the same collider calls
-    // onColliderClick on that collider's object's components. `overUI` (the interface took the press) skips it.
+    // The frame's input dispatch, after the interface's: collider clicks. A press records the nearest non-trigger
+    // collider under the pointer through the enabled, active cameras (highest depth first) that draw its layer; a
+    // release over the same collider calls onColliderClick on that collider's object's components. `overUI` (the
+    // interface took the press) skips it.
     void dispatchClicks(Scene& scene, const input::Input& input, bool overUI);
 
     size_t bodyCount() const;

@@ -78,21 +78,21 @@ struct MeshData {
 
 struct Collider::Impl {
     Collider* self = nullptr;
-    PhysicsWorld::Impl* world = nullptr;  // registered in (enabled and active)
-    Rigidbody* owner = nullptr;           // the body whose compound holds the leaf
-    bool placed = false;                  // in the world: as its own entry or as a compound child
-    bool resolved = false;                // placement decided since the last structural change
+    PhysicsWorld::Impl* world = nullptr;      // registered in (enabled and active)
+    Rigidbody* owner = nullptr;               // the body whose compound holds the leaf
+    bool placed = false;                      // in the world: as its own entry or as a compound child
+    bool resolved = false;                    // placement decided since the last structural change
     std::unique_ptr<btCollisionShape> shape;  // null: degenerate (zero size) or unknown mesh
     MeshData* mesh = nullptr;
     ShapeKey key;
     Leaf leaf;
-    Entry entry;               // used while there is no owner
+    Entry entry;  // used while there is no owner
     // The matrix the leaf was placed with: its world matrix when alone, its placement relative to the body's
     // object when in a compound.
     glm::mat4 placedMatrix{0.0f};
     btTransform local = btTransform::getIdentity();  // in the owner's object frame, before the mass shift
-    int childIndex = -1;       // in the owner's compound
-    unsigned long long order = 0;  // registration order (ties in queries)
+    int childIndex = -1;                             // in the owner's compound
+    unsigned long long order = 0;                    // registration order (ties in queries)
 
     // Leaf pose in the world, as placed.
     btTransform worldTransform() const;
@@ -143,15 +143,13 @@ struct PhysicsWorld::Impl {
     std::unordered_map<std::string, std::unique_ptr<MeshData>> meshes;
     unsigned long long nextOrder = 1;
     double accumulator = 0.0;
-    double leftover = 0.0;     // accumulator after the last frame that stepped
-    double sinceSteps = 0.0;   // scaled time since that frame
-    bool wake = false;  // something was removed or re-filtered: sleeping bodies must look again
+    double leftover = 0.0;    // accumulator after the last frame that stepped
+    double sinceSteps = 0.0;  // scaled time since that frame
+    bool wake = false;        // something was removed or re-filtered: sleeping bodies must look again
 
     Ref<Collider> pressTarget;
 
-    bool collide(int a, int b) const {
-        return a >= 0 && a < 32 && b >= 0 && b < 32 && ((matrix[a] >> b) & 1u) != 0;
-    }
+    bool collide(int a, int b) const { return a >= 0 && a < 32 && b >= 0 && b < 32 && ((matrix[a] >> b) & 1u) != 0; }
 
     void addCollider(Collider::Impl* c);
     void removeCollider(Collider::Impl* c);

@@ -79,33 +79,32 @@ constexpr float kTiny = 1e-6f;
 std::unique_ptr<btCollisionShape> buildShape(const ShapeKey& k, MeshData* mesh) {
     glm::vec3 s = glm::abs(k.scale);
     switch (k.kind) {
-        case 0: {
-            glm::vec3 half = glm::abs(glm::vec3(k.params)) * s * 0.5f;
-            if (std::min({half.x, half.y, half.z}) < kTiny) return nullptr;
-            return std::make_unique<btBoxShape>(toBt(half));
-        }
-        case 1: {
-            float r = std::fabs(k.params.x) * std::max({s.x, s.y, s.z});
-            if (r < kTiny) return nullptr;
-            return std::make_unique<btSphereShape>(r);
-        }
-        case 2: {
-            int axis = int(k.params.z);
-            float along = s[axis];
-            float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-            float r = std::fabs(k.params.x) * across;
-            if (r < kTiny) return nullptr;
-            float cylinder = std::max(0.0f, std::fabs(k.params.y) * along - 2.0f * r);
-            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
-            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            return std::make_unique<btCapsuleShape>(r, cylinder);
-        }
-        case 3: {
-            if (!mesh || std::min({s.x, s.y, s.z}) < kTiny) return nullptr;
-            return std::make_unique<btScaledBvhTriangleMeshShape>(mesh->tree.get(), toBt(k.scale));
-        }
-        default:
-            return nullptr;
+    case 0: {
+        glm::vec3 half = glm::abs(glm::vec3(k.params)) * s * 0.5f;
+        if (std::min({half.x, half.y, half.z}) < kTiny) return nullptr;
+        return std::make_unique<btBoxShape>(toBt(half));
+    }
+    case 1: {
+        float r = std::fabs(k.params.x) * std::max({s.x, s.y, s.z});
+        if (r < kTiny) return nullptr;
+        return std::make_unique<btSphereShape>(r);
+    }
+    case 2: {
+        int axis = int(k.params.z);
+        float along = s[axis];
+        float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+        float r = std::fabs(k.params.x) * across;
+        if (r < kTiny) return nullptr;
+        float cylinder = std::max(0.0f, std::fabs(k.params.y) * along - 2.0f * r);
+        if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        return std::make_unique<btCapsuleShape>(r, cylinder);
+    }
+    case 3: {
+        if (!mesh || std::min({s.x, s.y, s.z}) < kTiny) return nullptr;
+        return std::make_unique<btScaledBvhTriangleMeshShape>(mesh->tree.get(), toBt(k.scale));
+    }
+    default: return nullptr;
     }
 }
 
@@ -264,8 +263,8 @@ void collectCameras(SceneObject* o, std::vector<render::Camera*>& out) {
 }  // namespace
 
 bool sameTransform(const btTransform& a, const btTransform& b) {
-    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
-           a.getBasis()[1] == b.getBasis()[1] && a.getBasis()[2] == b.getBasis()[2];
+    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] &&
+           a.getBasis()[2] == b.getBasis()[2];
 }
 
 btTransform Collider::Impl::worldTransform() const {

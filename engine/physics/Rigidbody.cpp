@@ -78,15 +78,9 @@ void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
     if (kinematic_) return;
     float m = effectiveMass(mass);
     switch (mode) {
-        case ForceMode::Force:
-            impl_->pendingForce += force;
-            break;
-        case ForceMode::Impulse:
-            setVelocity(velocity() + force / m);
-            break;
-        case ForceMode::VelocityChange:
-            setVelocity(velocity() + force);
-            break;
+    case ForceMode::Force: impl_->pendingForce += force; break;
+    case ForceMode::Impulse: setVelocity(velocity() + force / m); break;
+    case ForceMode::VelocityChange: setVelocity(velocity() + force); break;
     }
 }
 

@@ -65,24 +65,16 @@ void Display::pump(Engine& engine, bool& quit) {
     auto& input = engine.input();
     for (auto& ev : window_->pollEvents()) {
         switch (ev.kind) {
-        case WindowEvent::Kind::Quit:
-            quit = true;
-            break;
-        case WindowEvent::Kind::Background:
-            engine.setBackground(!ev.active);
-            break;
+        case WindowEvent::Kind::Quit: quit = true; break;
+        case WindowEvent::Kind::Background: engine.setBackground(!ev.active); break;
         case WindowEvent::Kind::PointerDown:
             if (ev.button == 1) input.pushPress(ev.pos);
             break;
-        case WindowEvent::Kind::PointerMove:
-            input.pushMove(ev.pos);
-            break;
+        case WindowEvent::Kind::PointerMove: input.pushMove(ev.pos); break;
         case WindowEvent::Kind::PointerUp:
             if (ev.button == 1) input.pushRelease(ev.pos);
             break;
-        case WindowEvent::Kind::FocusLost:
-            input.pushCancel();
-            break;
+        case WindowEvent::Kind::FocusLost: input.pushCancel(); break;
         case WindowEvent::Kind::Key:
             if (ev.down) input.pushKey(ev.key);
             break;
@@ -90,8 +82,7 @@ void Display::pump(Engine& engine, bool& quit) {
             engine.device().screenWidth = ev.size.x;
             engine.device().screenHeight = ev.size.y;
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }

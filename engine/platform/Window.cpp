@@ -19,8 +19,10 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     };
     // The hint outlives this window; a later real window drops it (SDL_VIDEODRIVER from the environment
     // still applies).
-    if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (o.offscreen)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
     std::unique_ptr<Window> w(new Window());
     w->offscreen_ = o.offscreen;
@@ -34,7 +36,8 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    w->window_ =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!w->window_) {
         std::string why = std::string("SDL window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -46,7 +49,8 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     if (SDL_GL_SetSwapInterval(o.swapInterval) != 0) logDebug(std::string("[engine] vsync not set: ") + SDL_GetError());
     SDL_DisableScreenSaver();
     glm::ivec2 d = w->drawableSize();
-    logDebug("[engine] window " + std::to_string(d.x) + "x" + std::to_string(d.y) + (o.offscreen ? " (offscreen)" : ""));
+    logDebug("[engine] window " + std::to_string(d.x) + "x" + std::to_string(d.y) +
+             (o.offscreen ? " (offscreen)" : ""));
     return w;
 }
 
@@ -98,63 +102,65 @@ std::vector<WindowEvent> Window::pollEvents() {
     };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: out.push_back({}); break;
-            case SDL_MOUSEBUTTONDOWN: pointer(WindowEvent::Kind::PointerDown, e.button.x, e.button.y, e.button.button); break;
-            case SDL_MOUSEBUTTONUP: pointer(WindowEvent::Kind::PointerUp, e.button.x, e.button.y, e.button.button); break;
-            case SDL_MOUSEMOTION: {
-                pointer(WindowEvent::Kind::PointerMove, e.motion.x, e.motion.y, 0);
-                float sx = win.x > 0 ? static_cast<float>(draw.x) / static_cast<float>(win.x) : 1.0f;
-                float sy = win.y > 0 ? static_cast<float>(draw.y) / static_cast<float>(win.y) : 1.0f;
-                out.back().delta = {static_cast<float>(e.motion.xrel) * sx, -static_cast<float>(e.motion.yrel) * sy};
+        case SDL_QUIT: out.push_back({}); break;
+        case SDL_MOUSEBUTTONDOWN:
+            pointer(WindowEvent::Kind::PointerDown, e.button.x, e.button.y, e.button.button);
+            break;
+        case SDL_MOUSEBUTTONUP: pointer(WindowEvent::Kind::PointerUp, e.button.x, e.button.y, e.button.button); break;
+        case SDL_MOUSEMOTION: {
+            pointer(WindowEvent::Kind::PointerMove, e.motion.x, e.motion.y, 0);
+            float sx = win.x > 0 ? static_cast<float>(draw.x) / static_cast<float>(win.x) : 1.0f;
+            float sy = win.y > 0 ? static_cast<float>(draw.y) / static_cast<float>(win.y) : 1.0f;
+            out.back().delta = {static_cast<float>(e.motion.xrel) * sx, -static_cast<float>(e.motion.yrel) * sy};
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            WindowEvent ev;
+            ev.kind = WindowEvent::Kind::Wheel;
+            float dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            ev.delta = {static_cast<float>(e.wheel.x) * dir, static_cast<float>(e.wheel.y) * dir};
+            out.push_back(ev);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            WindowEvent ev;
+            ev.kind = WindowEvent::Kind::Key;
+            ev.down = e.type == SDL_KEYDOWN;
+            ev.key = SDL_GetKeyName(e.key.keysym.sym);
+            if (ev.down && e.key.keysym.sym == SDLK_F11 && f11Toggles_) toggleFullscreen();
+            out.push_back(ev);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: background(true); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+                if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) background(false);
                 break;
-            }
-            case SDL_MOUSEWHEEL: {
+            case SDL_WINDOWEVENT_FOCUS_LOST: {
                 WindowEvent ev;
-                ev.kind = WindowEvent::Kind::Wheel;
-                float dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-                ev.delta = {static_cast<float>(e.wheel.x) * dir, static_cast<float>(e.wheel.y) * dir};
+                ev.kind = WindowEvent::Kind::FocusLost;
                 out.push_back(ev);
                 break;
             }
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (e.key.repeat) break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: {
                 WindowEvent ev;
-                ev.kind = WindowEvent::Kind::Key;
-                ev.down = e.type == SDL_KEYDOWN;
-                ev.key = SDL_GetKeyName(e.key.keysym.sym);
-                if (ev.down && e.key.keysym.sym == SDLK_F11 && f11Toggles_) toggleFullscreen();
+                ev.kind = WindowEvent::Kind::Resized;
+                ev.size = drawableSize();
+                win = windowSize();
+                draw = ev.size;
                 out.push_back(ev);
                 break;
             }
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: background(true); break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                    case SDL_WINDOWEVENT_EXPOSED:
-                        if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) background(false);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: {
-                        WindowEvent ev;
-                        ev.kind = WindowEvent::Kind::FocusLost;
-                        out.push_back(ev);
-                        break;
-                    }
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                        WindowEvent ev;
-                        ev.kind = WindowEvent::Kind::Resized;
-                        ev.size = drawableSize();
-                        win = windowSize();
-                        draw = ev.size;
-                        out.push_back(ev);
-                        break;
-                    }
-                    default: break;
-                }
-                break;
             default: break;
+            }
+            break;
+        default: break;
         }
     }
     return out;

@@ -31,10 +31,10 @@ struct WindowEvent {
         PointerDown,  // `button` 1 left, 2 middle, 3 right
         PointerMove,
         PointerUp,
-        Wheel,        // `delta` in wheel steps, y up
-        FocusLost,    // keyboard focus gone: held pointers should be cancelled
-        Key,          // `key` names: "Escape", "F11", and SDL's names for the rest
-        Resized,      // `size` is the new drawable size
+        Wheel,      // `delta` in wheel steps, y up
+        FocusLost,  // keyboard focus gone: held pointers should be cancelled
+        Key,        // `key` names: "Escape", "F11", and SDL's names for the rest
+        Resized,    // `size` is the new drawable size
     } kind = Kind::Quit;
     glm::vec2 pos{0.0f};
     glm::vec2 delta{0.0f};

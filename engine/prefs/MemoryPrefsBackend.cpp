@@ -6,9 +6,7 @@ MemoryPrefsBackend::MemoryPrefsBackend(std::vector<std::pair<std::string, Prefs:
     for (auto& [key, value] : initial) rows_.insert_or_assign(std::move(key), std::move(value));
 }
 
-std::vector<std::pair<std::string, Prefs::Value>> MemoryPrefsBackend::loadAll() {
-    return {rows_.begin(), rows_.end()};
-}
+std::vector<std::pair<std::string, Prefs::Value>> MemoryPrefsBackend::loadAll() { return {rows_.begin(), rows_.end()}; }
 
 void MemoryPrefsBackend::commit(const std::vector<std::pair<std::string, Prefs::Value>>& changed,
                                 const std::vector<std::string>& erased, bool /*durable*/) {

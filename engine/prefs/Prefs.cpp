@@ -89,8 +89,10 @@ const T* typed(const Prefs& prefs, std::string_view key, const char* wanted, con
     if (!v) return nullptr;
     if (const T* t = std::get_if<T>(v)) return t;
     const std::string shown = [&] {
-        if constexpr (std::is_same_v<D, std::string_view>) return Prefs::describe(Prefs::Value(std::string(def)));
-        else return Prefs::describe(Prefs::Value(def));
+        if constexpr (std::is_same_v<D, std::string_view>)
+            return Prefs::describe(Prefs::Value(std::string(def)));
+        else
+            return Prefs::describe(Prefs::Value(def));
     }();
     Prefs::rejected(key, *v, std::string(kindName(*v)) + ", not " + wanted, shown);
     return nullptr;
@@ -155,8 +157,7 @@ void Prefs::deleteAll() {
         backend_->clearAll();
     } catch (const std::exception& e) {
         // Deleting the known keys one by one at the next commit gets the same result.
-        logError(std::string("[engine] prefs: clearing the store failed, retrying at the next commit: ") +
-                 e.what());
+        logError(std::string("[engine] prefs: clearing the store failed, retrying at the next commit: ") + e.what());
         erased_ = std::move(known);
     } catch (...) {
         logError("[engine] prefs: clearing the store failed, retrying at the next commit");
@@ -176,9 +177,8 @@ void commitTo(Prefs::Backend& backend, const std::unordered_map<std::string, Pre
     }
     std::vector<std::string> gone(erased.begin(), erased.end());
     // On failure the pending set stays as it is and goes out again with the next commit.
-    const std::string failure = std::string("[engine] prefs: ") + (durable ? "flush" : "commit") +
-                                " failed, keeping " + std::to_string(changed.size() + gone.size()) +
-                                " pending change(s)";
+    const std::string failure = std::string("[engine] prefs: ") + (durable ? "flush" : "commit") + " failed, keeping " +
+                                std::to_string(changed.size() + gone.size()) + " pending change(s)";
     try {
         backend.commit(changed, gone, durable);
     } catch (const std::exception& e) {

@@ -69,8 +69,7 @@ bool contentError(int rc) {
     case SQLITE_SCHEMA:
     case SQLITE_ERROR:  // e.g. a "prefs" table with other columns, or something else by that name
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -106,8 +105,7 @@ bool readRow(sqlite3_stmt* st, std::pair<std::string, Prefs::Value>& out) {
         out.second = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 4)));
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -115,8 +113,7 @@ bool readRow(sqlite3_stmt* st, std::pair<std::string, Prefs::Value>& out) {
 // log must go with it: left behind, it would be replayed into the fresh file or overwritten by it.
 bool quarantine(const std::string& path, std::string& movedTo) {
     const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::string base = path + ".corrupt-" + std::to_string(seconds);
     std::string target = base;
     for (int n = 1; pathExists(target) || pathExists(target + "-wal") || pathExists(target + "-journal"); ++n)
@@ -148,7 +145,11 @@ struct SqlitePrefsBackend::Connection {
 
     Connection() = default;
     Connection(Connection&& o) noexcept
-        : db(o.db), upsert(o.upsert), erase(o.erase), rows(std::move(o.rows)), error(std::move(o.error)),
+        : db(o.db),
+          upsert(o.upsert),
+          erase(o.erase),
+          rows(std::move(o.rows)),
+          error(std::move(o.error)),
           unreadable(o.unreadable) {
         o.db = nullptr;
         o.upsert = nullptr;
@@ -320,8 +321,8 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::open(const std::string& 
             return refuseOpen(false, path + " cannot be read (" + connection.error +
                                          ") and could not be moved aside; refusing to overwrite it");
         }
-        logError("[engine] prefs: " + path + " cannot be read (" + connection.error + "); moved it to " +
-                 movedTo + " and starting with an empty store");
+        logError("[engine] prefs: " + path + " cannot be read (" + connection.error + "); moved it to " + movedTo +
+                 " and starting with an empty store");
         Connection fresh;
         if (!fresh.open(path)) {
             ::close(fd);
@@ -333,8 +334,12 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::open(const std::string& 
 }
 
 SqlitePrefsBackend::SqlitePrefsBackend(std::string path, int lockFd, Connection&& connection)
-    : path_(std::move(path)), lockFd_(lockFd), db_(connection.db), upsert_(connection.upsert),
-      erase_(connection.erase), preloaded_(std::move(connection.rows)) {
+    : path_(std::move(path)),
+      lockFd_(lockFd),
+      db_(connection.db),
+      upsert_(connection.upsert),
+      erase_(connection.erase),
+      preloaded_(std::move(connection.rows)) {
     connection.db = nullptr;
     connection.upsert = nullptr;
     connection.erase = nullptr;

@@ -88,7 +88,8 @@ void Camera::fields(FieldVisitor& v) {
 
 glm::vec2 Camera::screenSize() {
     if (Engine* e = Engine::currentOrNull())
-        return {static_cast<float>(std::max(1, e->device().screenWidth)), static_cast<float>(std::max(1, e->device().screenHeight))};
+        return {static_cast<float>(std::max(1, e->device().screenWidth)),
+                static_cast<float>(std::max(1, e->device().screenHeight))};
     return {1.0f, 1.0f};
 }
 
@@ -165,7 +166,8 @@ Camera::Frustum Camera::frustum() const {
 bool Camera::inside(const Frustum& f, const Bounds& b) {
     // A box is out when even its corner furthest along some plane's normal is behind that plane.
     for (const glm::vec4& p : f) {
-        glm::vec3 far(p.x >= 0.0f ? b.max.x : b.min.x, p.y >= 0.0f ? b.max.y : b.min.y, p.z >= 0.0f ? b.max.z : b.min.z);
+        glm::vec3 far(p.x >= 0.0f ? b.max.x : b.min.x, p.y >= 0.0f ? b.max.y : b.min.y,
+                      p.z >= 0.0f ? b.max.z : b.min.z);
         if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0.0f) return false;
     }
     return true;

@@ -25,15 +25,15 @@ class Camera : public Component {
     STRATA_COMPONENT(Camera)
 public:
     bool orthographic = false;
-    float fieldOfView = 60.0f;        // vertical, degrees
-    float orthographicSize = 5.0f;    // half the view height in world units
+    float fieldOfView = 60.0f;      // vertical, degrees
+    float orthographicSize = 5.0f;  // half the view height in world units
     float nearClip = 0.1f;
     float farClip = 100.0f;
-    int depth = 0;                    // draw order: lower first
+    int depth = 0;  // draw order: lower first
     // Layers drawn (and used for visibility and collider clicks); templates list them by name in
     // "cullingLayers" (all when absent) or exclude some with "excludeLayers".
     uint32_t cullMask = 0xFFFFFFFFu;
-    std::string clear = "Color";      // "Color", "Depth" or "None"
+    std::string clear = "Color";  // "Color", "Depth" or "None"
     glm::vec4 backgroundColor{0.45f, 0.7f, 0.9f, 1.0f};
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height as fractions of the screen
     // Unset (or destroyed), the camera draws with the scene, under the whole interface. Set to an interface

@@ -52,7 +52,8 @@ float Font::advance(char32_t cp, float size) const {
 }
 
 float Font::kerning(char32_t left, char32_t right, float size) const {
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right))) *
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right))) *
            scaleOf(face_->info, size);
 }
 

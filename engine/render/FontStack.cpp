@@ -33,9 +33,12 @@ std::string thaiFontPath() {
 std::vector<FontSpec> FontStack::defaultChain(int language) {
     // Face order in the CJK collection: Japanese, Korean, Simplified Chinese, Traditional Chinese.
     int cjkFace = 2;
-    if (language == 22) cjkFace = 0;
-    else if (language == 23) cjkFace = 1;
-    else if (language == 41) cjkFace = 3;
+    if (language == 22)
+        cjkFace = 0;
+    else if (language == 23)
+        cjkFace = 1;
+    else if (language == 41)
+        cjkFace = 3;
     return {{kLatinFont, 0}, {kCjkFont, cjkFace}, {thaiFontPath(), 0}};
 }
 
@@ -80,6 +83,8 @@ float FontStack::lineHeight(float size) const {
     return faces_.empty() ? fixed_.lineHeight(size) : faces_.front()->lineHeight(size);
 }
 
-float FontStack::ascent(float size) const { return faces_.empty() ? fixed_.ascent(size) : faces_.front()->ascent(size); }
+float FontStack::ascent(float size) const {
+    return faces_.empty() ? fixed_.ascent(size) : faces_.front()->ascent(size);
+}
 
 }  // namespace engine::render

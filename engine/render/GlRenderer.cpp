@@ -181,7 +181,9 @@ unsigned makeTexture(int w, int h, const void* pixels) {
     return t;
 }
 
-bool sameClip(const ClipRect& a, const ClipRect& b) { return a.enabled == b.enabled && (!a.enabled || a.rect == b.rect); }
+bool sameClip(const ClipRect& a, const ClipRect& b) {
+    return a.enabled == b.enabled && (!a.enabled || a.rect == b.rect);
+}
 
 unsigned linkProgram(const char* vsSrc, const char* fsSrc, std::string& log) {
     GLuint vs = compile(GL_VERTEX_SHADER, vsSrc, log);
@@ -243,7 +245,8 @@ bool GlRenderer::init(std::string* error) {
         if (error) *error = why;
         return false;
     };
-    if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is not available (version " + std::to_string(epoxy_gl_version()) + ")");
+    if (epoxy_gl_version() < 33)
+        return fail("OpenGL 3.3 is not available (version " + std::to_string(epoxy_gl_version()) + ")");
     std::string log;
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, log);
     if (!vs) return fail("vertex shader: " + log);
@@ -335,7 +338,8 @@ bool GlRenderer::initScene(std::string* error) {
     glEnableVertexAttribArray(kPos);
     glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, x)));
     glEnableVertexAttribArray(kColour);
-    glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, r)));
+    glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, r)));
     glEnableVertexAttribArray(kUv);
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, u)));
     glBindVertexArray(0);
@@ -379,7 +383,8 @@ void GlRenderer::ensureTarget(int w, int h) {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) logWarning("[engine] render target incomplete");
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        logWarning("[engine] render target incomplete");
     targetW_ = w;
     targetH_ = h;
 }
@@ -431,7 +436,8 @@ void GlRenderer::flush() {
     uploadDirtyPages();
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(),
+                 GL_STREAM_DRAW);
     for (size_t i = 0; i < runs_.size(); ++i) {
         const Run& run = runs_[i];
         size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : batch_.size();
@@ -565,7 +571,8 @@ const GlRenderer::GpuMesh* GlRenderer::gpuMesh(const Mesh* mesh) {
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(SceneVertex)), verts.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(SceneVertex)), verts.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                  mesh->indices.data(), GL_STATIC_DRAW);
@@ -606,7 +613,8 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, bool keepOrder, 
         if (!g) continue;
         const glm::mat4& w = draws[i].world;
         glm::vec3 off = glm::vec3(w[3]) - eye;
-        items.push_back({draws[i].shader == Shader::Dissolve, g, glm::determinant(glm::mat3(w)) < 0.0f, glm::dot(off, off), i});
+        items.push_back(
+            {draws[i].shader == Shader::Dissolve, g, glm::determinant(glm::mat3(w)) < 0.0f, glm::dot(off, off), i});
     }
     if (items.empty()) return;
     if (!keepOrder)
@@ -653,11 +661,13 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, bool keepOrder, 
         const GLsizei stride = sizeof(MeshInstance);
         auto at = [&](size_t field) { return reinterpret_cast<void*>(first * sizeof(MeshInstance) + field); };
         for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
+            glVertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
         glVertexAttribPointer(kInstColor, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
         glVertexAttribPointer(kEmissionMode, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, emissionMode)));
         glVertexAttribPointer(kCutoff, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, cutoff)));
-        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(last - first));
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(last - first));
         ++drawCalls_;
         first = last;
     }
@@ -701,7 +711,8 @@ void GlRenderer::drawBillboards(const CameraPass& pass) {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(billboardVao_);
     glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(BillboardVertex)), verts.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(BillboardVertex)), verts.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
     ++drawCalls_;
     glUniform1f(cutout_.round, 0.0f);
@@ -716,7 +727,8 @@ void GlRenderer::drawPass(const CameraPass& pass) {
     if (x1 <= x0 || y1 <= y0) return;
     // The projection maps the whole viewport rect; the scissor keeps the clear and the draws inside the screen.
     glViewport(static_cast<int>(std::lround(pass.viewport.x)), static_cast<int>(std::lround(pass.viewport.y)),
-               std::max(1, static_cast<int>(std::lround(pass.viewport.z))), std::max(1, static_cast<int>(std::lround(pass.viewport.w))));
+               std::max(1, static_cast<int>(std::lround(pass.viewport.z))),
+               std::max(1, static_cast<int>(std::lround(pass.viewport.w))));
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, x1 - x0, y1 - y0);
     glDepthMask(GL_TRUE);
@@ -799,25 +811,30 @@ Image GlRenderer::readPixels() {
     // GL rows run bottom first; images run top first.
     size_t stride = static_cast<size_t>(targetW_) * 4;
     for (int r = 0; r < targetH_; ++r) {
-        std::copy_n(rows.data() + static_cast<size_t>(targetH_ - 1 - r) * stride, stride, img.pixels.data() + static_cast<size_t>(r) * stride);
+        std::copy_n(rows.data() + static_cast<size_t>(targetH_ - 1 - r) * stride, stride,
+                    img.pixels.data() + static_cast<size_t>(r) * stride);
     }
     // The target holds premultiplied colour; images are straight.
     for (size_t i = 0; i < img.pixels.size(); i += 4) {
         unsigned a = img.pixels[i + 3];
         if (a == 0 || a == 255) continue;
-        for (size_t k = 0; k < 3; ++k) img.pixels[i + k] = static_cast<std::uint8_t>(std::min(255u, (img.pixels[i + k] * 255u + a / 2) / a));
+        for (size_t k = 0; k < 3; ++k)
+            img.pixels[i + k] = static_cast<std::uint8_t>(std::min(255u, (img.pixels[i + k] * 255u + a / 2) / a));
     }
     return img;
 }
 
 TextureId GlRenderer::uploadTexture(const Image& image) {
-    if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) return 0;
+    if (image.empty() ||
+        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
+        return 0;
     if (inFrame_) flush();
     // Texture rows run bottom first so that uv (0,0) is the picture's bottom-left.
     std::vector<std::uint8_t> flipped(image.pixels.size());
     size_t stride = static_cast<size_t>(image.width) * 4;
     for (int r = 0; r < image.height; ++r) {
-        std::copy_n(image.pixels.data() + static_cast<size_t>(image.height - 1 - r) * stride, stride, flipped.data() + static_cast<size_t>(r) * stride);
+        std::copy_n(image.pixels.data() + static_cast<size_t>(image.height - 1 - r) * stride, stride,
+                    flipped.data() + static_cast<size_t>(r) * stride);
     }
     unsigned t = makeTexture(image.width, image.height, flipped.data());
     if (glGetError() != GL_NO_ERROR) {

@@ -10,10 +10,11 @@ constexpr int kPad = 1;  // keeps linear filtering from bleeding a neighbour int
 // Empty texels are white with no alpha, so filtering at a glyph's edge does not darken it.
 GlyphAtlas::Page blankPage(int size) {
     GlyphAtlas::Page p{Image(size, size), true};
-    for (size_t i = 0; i < p.image.pixels.size(); i += 4) p.image.pixels[i] = p.image.pixels[i + 1] = p.image.pixels[i + 2] = 255;
+    for (size_t i = 0; i < p.image.pixels.size(); i += 4)
+        p.image.pixels[i] = p.image.pixels[i + 1] = p.image.pixels[i + 2] = 255;
     return p;
 }
-}
+}  // namespace
 
 const GlyphAtlas::Glyph& GlyphAtlas::glyph(const FontStack& fonts, int face, char32_t cp, int pixelSize) {
     std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(face) & 0xFFu) << 56) |

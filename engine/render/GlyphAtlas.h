@@ -14,7 +14,7 @@ namespace engine::render {
 class GlyphAtlas {
 public:
     struct Glyph {
-        int page = -1;  // -1: nothing to draw (a space, or no font)
+        int page = -1;                            // -1: nothing to draw (a space, or no font)
         int x = 0, y = 0, width = 0, height = 0;  // in the page
         int left = 0, top = 0;                    // from the pen on the baseline, top up
     };

@@ -22,7 +22,8 @@
 namespace engine::render {
 
 bool savePng(const std::string& path, const Image& image) {
-    if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+    if (image.empty() ||
+        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
         logWarning("[engine] screenshot not written, the image is empty: " + path);
         return false;
     }

@@ -18,7 +18,9 @@ struct Image {
 
     bool empty() const { return width <= 0 || height <= 0; }
     // (x, row) with row 0 the top row.
-    std::uint8_t* at(int x, int row) { return &pixels[(static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]; }
+    std::uint8_t* at(int x, int row) {
+        return &pixels[(static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    }
     const std::uint8_t* at(int x, int row) const {
         return &pixels[(static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     }

@@ -17,7 +17,7 @@ public:
     glm::vec4 ambient{0.45f, 0.45f, 0.5f, 1.0f};
     bool fog = true;
     glm::vec4 fogColor{0.55f, 0.75f, 0.9f, 1.0f};
-    float fogStart = 8.0f;   // distance from the camera
+    float fogStart = 8.0f;  // distance from the camera
     float fogEnd = 40.0f;
 
     ~Light() override;

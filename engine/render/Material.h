@@ -22,7 +22,7 @@ struct Material {
     glm::vec4 color{1.0f};  // straight RGBA 0..1
     glm::vec4 emission{0.0f};
     std::map<std::string, float, std::less<>> floats;
-    std::string texture;     // sprite or image path, empty for none
+    std::string texture;  // sprite or image path, empty for none
     glm::vec2 textureOffset{0.0f};
     glm::vec2 textureScale{1.0f};
 

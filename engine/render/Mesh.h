@@ -25,10 +25,10 @@ struct Bounds {
 struct Mesh {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
-    std::vector<glm::vec2> uvs;       // may be empty
-    std::vector<uint32_t> indices;    // triangles
-    Bounds bounds;                    // of positions
-    bool closed = false;              // a solid: its inside is never seen, so back faces may be skipped
+    std::vector<glm::vec2> uvs;     // may be empty
+    std::vector<uint32_t> indices;  // triangles
+    Bounds bounds;                  // of positions
+    bool closed = false;            // a solid: its inside is never seen, so back faces may be skipped
 
     void computeBounds();
 };

@@ -78,7 +78,8 @@ void MeshRenderer::resolve() const {
         ownMaterial_ = false;
         if (!materialPath.empty()) {
             if (Engine* e = Engine::currentOrNull()) material_ = e->assets().loadMaterial(materialPath);
-            if (!material_) warnOnce("[engine] MeshRenderer: no material \"" + materialPath + "\", using its own colour");
+            if (!material_)
+                warnOnce("[engine] MeshRenderer: no material \"" + materialPath + "\", using its own colour");
         }
         fromFields_ = false;
         if (!material_) {

@@ -55,7 +55,7 @@ private:
     mutable std::string meshName_;      // the name mesh_ was resolved from
     mutable std::string materialFrom_;  // the path material_ was resolved from
     mutable bool materialResolved_ = false;
-    mutable bool fromFields_ = false;   // material_ was made from color and shader
+    mutable bool fromFields_ = false;  // material_ was made from color and shader
     mutable glm::vec4 colorFrom_{1.0f};
     mutable std::string shaderFrom_;
     mutable bool ownMaterial_ = false;

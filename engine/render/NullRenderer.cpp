@@ -28,7 +28,8 @@ void NullRenderer::drawPass(const CameraPass& pass) {
         ++strayDraws_;
         return;
     }
-    current_.passes.push_back({current_.quads.size(), current_.texts.size(), pass.viewport, pass.clear, pass.opaque.size()});
+    current_.passes.push_back(
+        {current_.quads.size(), current_.texts.size(), pass.viewport, pass.clear, pass.opaque.size()});
 }
 
 void NullRenderer::endFrame() {

@@ -50,7 +50,7 @@ struct QuadCmd {
 struct TextCmd {
     std::string text;  // UTF-8
     int font = 0;
-    float size = 24;   // pixels
+    float size = 24;  // pixels
     ui::Rect rect;
     ui::TextAlignment alignment = ui::TextAlignment::UpperLeft;
     bool wrap = true;

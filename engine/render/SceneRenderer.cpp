@@ -37,7 +37,8 @@ void notifyVisibility(SceneObject* obj, bool visible) {
     for (const Ref<Component>& ref : comps) {
         Component* c = ref.get();
         if (!c || !c->enabled()) continue;
-        Scene::guarded(std::string(c->typeName()) + ".onVisibilityChange", [c, visible] { c->onVisibilityChange(visible); });
+        Scene::guarded(std::string(c->typeName()) + ".onVisibilityChange",
+                       [c, visible] { c->onVisibilityChange(visible); });
     }
 }
 
@@ -129,11 +130,13 @@ void SceneRenderer::remove(MeshRenderer* r) {
 }
 
 void SceneRenderer::addCamera(Camera* c) {
-    if (c && std::find(impl_->cameras.begin(), impl_->cameras.end(), c) == impl_->cameras.end()) impl_->cameras.push_back(c);
+    if (c && std::find(impl_->cameras.begin(), impl_->cameras.end(), c) == impl_->cameras.end())
+        impl_->cameras.push_back(c);
 }
 void SceneRenderer::removeCamera(Camera* c) { eraseValue(impl_->cameras, c); }
 void SceneRenderer::addLight(Light* l) {
-    if (l && std::find(impl_->lights.begin(), impl_->lights.end(), l) == impl_->lights.end()) impl_->lights.push_back(l);
+    if (l && std::find(impl_->lights.begin(), impl_->lights.end(), l) == impl_->lights.end())
+        impl_->lights.push_back(l);
 }
 void SceneRenderer::removeLight(Light* l) { eraseValue(impl_->lights, l); }
 void SceneRenderer::addText(WorldText* t) {

@@ -13,7 +13,7 @@
 namespace engine {
 class Scene;
 class SceneObject;
-}
+}  // namespace engine
 
 namespace engine::render {
 
@@ -101,9 +101,9 @@ public:
     // Logs a warning the first time this text comes up in this engine's run.
     void warnOnce(const std::string& text);
 
-    // The frame's visibility phase: every enabled renderer on an active object is tested against every enabled, active camera that
-    // draws its layer; a change of the answer calls onVisibilityChange on the renderer's object's components.
-    // A renderer starts invisible.
+    // The frame's visibility phase: every enabled renderer on an active object is tested against every enabled, active
+    // camera that draws its layer; a change of the answer calls onVisibilityChange on the renderer's object's
+    // components. A renderer starts invisible.
     void updateVisibility();
     // Builds the cameras' passes (layer and frustum culled), under or over the interface, and the projected
     // world texts.

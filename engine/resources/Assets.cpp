@@ -1,10 +1,10 @@
 #include "engine/resources/Assets.h"
 
+#include <sys/stat.h>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Template.h"
@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 bool isFile(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -160,7 +160,8 @@ std::shared_ptr<const AudioClip> Assets::loadClip(std::string_view path) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = lastSegment(path);
     // Length from a canonical PCM WAV header; other files report 0 until the audio backend decodes them.
-    if (bytes.size() >= 44 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0) {
+    if (bytes.size() >= 44 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+        std::memcmp(bytes.data() + 8, "WAVE", 4) == 0) {
         auto le32 = [&](size_t o) {
             auto* q = reinterpret_cast<const unsigned char*>(bytes.data() + o);
             return uint32_t(q[0]) | (uint32_t(q[1]) << 8) | (uint32_t(q[2]) << 16) | (uint32_t(q[3]) << 24);

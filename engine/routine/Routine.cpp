@@ -148,7 +148,8 @@ void RoutineRunner::stopAll() {
 }
 
 size_t RoutineRunner::runningCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
 }
 
 void RoutineRunner::pump() {

@@ -317,7 +317,8 @@ std::string formatNumber(double v, std::string_view pattern) {
         case PatternToken::IntDigit: {
             // Digits beyond the pattern's places all go to the first place; a place shows a digit when the
             // number (after zero padding) reaches that far.
-            if (intSeen == 0 && intCount > pat.intPlaces) out.append(intDigits, 0, static_cast<size_t>(intCount - pat.intPlaces));
+            if (intSeen == 0 && intCount > pat.intPlaces)
+                out.append(intDigits, 0, static_cast<size_t>(intCount - pat.intPlaces));
             const int fromRight = pat.intPlaces - 1 - intSeen;
             if (fromRight < intCount) out += intDigits[static_cast<size_t>(intCount - 1 - fromRight)];
             ++intSeen;
@@ -331,9 +332,7 @@ std::string formatNumber(double v, std::string_view pattern) {
             if (fracSeen < static_cast<int>(fracDigits.size())) out += fracDigits[static_cast<size_t>(fracSeen)];
             ++fracSeen;
             break;
-        case PatternToken::Literal:
-            out += t.text;
-            break;
+        case PatternToken::Literal: out += t.text; break;
         }
     }
     return out;

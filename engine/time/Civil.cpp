@@ -28,20 +28,20 @@ int64_t daysFromCivil(int year, int month, int day) {
     m = m - 12 * floorDiv(m - 1, 12);
     if (m <= 2) y -= 1;
     const int64_t era = floorDiv(y, 400);
-    const int64_t yoe = y - era * 400;                                  // [0, 399]
-    const int64_t mp = (m + 9) % 12;                                   // March = 0
-    const int64_t doy = (153 * mp + 2) / 5 + day - 1;                  // [0, 365]
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;         // [0, 146096]
-    return era * 146097 + doe - 719468;                                // 719468: 0000-03-01 to 1970-01-01
+    const int64_t yoe = y - era * 400;                          // [0, 399]
+    const int64_t mp = (m + 9) % 12;                            // March = 0
+    const int64_t doy = (153 * mp + 2) / 5 + day - 1;           // [0, 365]
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;  // [0, 146096]
+    return era * 146097 + doe - 719468;                         // 719468: 0000-03-01 to 1970-01-01
 }
 
 void civilFromDays(int64_t days, int& year, int& month, int& day) {
     const int64_t z = days + 719468;
     const int64_t era = floorDiv(z, 146097);
-    const int64_t doe = z - era * 146097;                                  // [0, 146096]
+    const int64_t doe = z - era * 146097;                                       // [0, 146096]
     const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);           // [0, 365]
-    const int64_t mp = (5 * doy + 2) / 153;                                // [0, 11]
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // [0, 365]
+    const int64_t mp = (5 * doy + 2) / 153;                                     // [0, 11]
     day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));

@@ -13,11 +13,11 @@ public:
     // Advances by one frame of `rawSeconds` (measured or injected).
     void step(double rawSeconds);
 
-    float delta() const { return delta_; }                // scaled, capped
+    float delta() const { return delta_; }                  // scaled, capped
     float unscaledDelta() const { return unscaledDelta_; }  // capped
-    double gameTime() const { return gameTime_; }          // sum of scaled deltas
+    double gameTime() const { return gameTime_; }           // sum of scaled deltas
     double unscaledTime() const { return unscaledTime_; }
-    double realTime() const { return realTime_; }          // uncapped, since start
+    double realTime() const { return realTime_; }  // uncapped, since start
     int64_t frame() const { return frame_; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }

@@ -140,7 +140,9 @@ int64_t FakeWallClock::toUtc(const CivilTime& local) {
     // The zone as intervals [start, end) of constant offset; the wall time exists in an interval when reading it
     // with that interval's offset lands inside the interval.
     const size_t n = transitions_.size();
-    auto startOf = [&](size_t i) { return i == 0 ? std::numeric_limits<int64_t>::min() : transitions_[i - 1].fromUtcMs; };
+    auto startOf = [&](size_t i) {
+        return i == 0 ? std::numeric_limits<int64_t>::min() : transitions_[i - 1].fromUtcMs;
+    };
     auto endOf = [&](size_t i) { return i == n ? std::numeric_limits<int64_t>::max() : transitions_[i].fromUtcMs; };
     auto offsetOf = [&](size_t i) { return i == 0 ? baseOffset_ : transitions_[i - 1].offsetMinutes; };
 

@@ -41,8 +41,8 @@ struct TweenState {
     double time = 0.0;  // since the first advance, delay included
     bool unscaled = false;
     bool relative = false;
-    bool fresh = true;    // not advanced yet
-    bool started = false; // start value captured
+    bool fresh = true;     // not advanced yet
+    bool started = false;  // start value captured
     bool done = false;
     std::function<void()> onComplete;
 
@@ -400,15 +400,13 @@ TweenHandle fadeTo(ui::Image* image, float alpha, float duration) {
 TweenHandle fadeTo(ui::Text* text, float alpha, float duration) {
     if (!text) return {};
     return floatTween(
-        forComponent(text), [text] { return text->color.a; }, [text](float a) { text->color.a = a; }, alpha,
-        duration);
+        forComponent(text), [text] { return text->color.a; }, [text](float a) { text->color.a = a; }, alpha, duration);
 }
 
 TweenHandle fadeTo(ui::CanvasGroup* group, float alpha, float duration) {
     if (!group) return {};
     return floatTween(
-        forComponent(group), [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, alpha,
-        duration);
+        forComponent(group), [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, alpha, duration);
 }
 
 TweenHandle anchorXTo(ui::RectTransform* rect, float x, float duration) {

@@ -9,9 +9,13 @@
 
 namespace engine::ui {
 
+// clang-format off
 #define STRATA_CANVAS_SCALE_MODES(X) X(ConstantPixelSize, 0) X(ScaleWithScreenSize, 1)
+// clang-format on
 STRATA_DEFINE_ENUM(CanvasScaleMode, STRATA_CANVAS_SCALE_MODES)
+// clang-format off
 #define STRATA_CANVAS_RENDER_MODES(X) X(ScreenSpace, 0) X(WorldSpace, 1)
+// clang-format on
 STRATA_DEFINE_ENUM(CanvasRenderMode, STRATA_CANVAS_RENDER_MODES)
 
 // A screen-space canvas: the root of an interface tree. Its rect covers the screen in canvas units (origin

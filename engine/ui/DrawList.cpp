@@ -15,8 +15,8 @@ size_t DrawList::endAfter(const SceneObject* obj) const {
     // The canvas's items, in its tree's depth-first order.
     auto begin = std::lower_bound(items.begin(), items.end(), index,
                                   [](const DrawItem& item, int i) { return item.canvasIndex < i; });
-    auto end = std::upper_bound(begin, items.end(), index,
-                                [](int i, const DrawItem& item) { return i < item.canvasIndex; });
+    auto end =
+        std::upper_bound(begin, items.end(), index, [](int i, const DrawItem& item) { return i < item.canvasIndex; });
     // Depth first, the items of objects before `obj` (its ancestors included) and those of its subtree come first;
     // the rest follow. Tree paths compare in that order, so the place is found by halving.
     const std::vector<int> path = obj->treePath();

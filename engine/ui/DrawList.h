@@ -23,7 +23,7 @@ class Canvas;
 struct DrawQuad {
     std::array<glm::vec2, 4> corners{};
     std::array<glm::vec2, 4> uvs{};
-    std::string texture;  // the sprite's name
+    std::string texture;    // the sprite's name
     glm::vec4 color{1.0f};  // alpha already multiplied by the canvas groups above
 };
 

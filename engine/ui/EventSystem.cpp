@@ -178,9 +178,7 @@ void EventSystem::dispatch() {
     if (input_.pointerUp()) release(hit, pos, input_.pointerCancelled());
 }
 
-void EventSystem::layout() {
-    layoutTree(scene_, nullptr);
-}
+void EventSystem::layout() { layoutTree(scene_, nullptr); }
 
 void EventSystem::forceLayout(SceneObject* root) {
     if (root && root->scene()) layoutTree(*root->scene(), root);
@@ -191,7 +189,8 @@ ClickReport EventSystem::clickObject(SceneObject* obj) {
     if (!obj) return r;
     r.position = placement::of(obj).screenRect().center();
     if (Engine* e = Engine::currentOrNull()) {
-        const glm::vec2 screen(static_cast<float>(e->device().screenWidth), static_cast<float>(e->device().screenHeight));
+        const glm::vec2 screen(static_cast<float>(e->device().screenWidth),
+                               static_cast<float>(e->device().screenHeight));
         if (r.position.x < 0 || r.position.y < 0 || r.position.x >= screen.x || r.position.y >= screen.y) {
             r.offScreen = true;
             return r;

@@ -34,11 +34,11 @@ struct RaycastHit {
 
 // What a scripted "click object" found at the object's centre.
 struct ClickReport {
-    bool ok = false;                // the hit is the object or lies below it; press and release were queued
-    SceneObject* hit = nullptr;     // what the raycast found instead (null: nothing)
-    std::string hitPath;            // its path, for the failure message
-    glm::vec2 position{0.0f};       // the screen point used
-    bool offScreen = false;         // the point lies outside the screen: no finger can press there
+    bool ok = false;             // the hit is the object or lies below it; press and release were queued
+    SceneObject* hit = nullptr;  // what the raycast found instead (null: nothing)
+    std::string hitPath;         // its path, for the failure message
+    glm::vec2 position{0.0f};    // the screen point used
+    bool offScreen = false;      // the point lies outside the screen: no finger can press there
 };
 
 // The interface's pointer router, layout pass and draw-list source (one per engine).

@@ -36,17 +36,15 @@ int GridLayoutGroup::activeChildren() const {
 int GridLayoutGroup::columns(int count) const {
     int want = std::max(1, constraintCount);
     switch (constraint) {
-        case GridConstraint::FixedColumnCount:
-            return want;
-        case GridConstraint::FixedRowCount:
-            return std::max(1, (count + want - 1) / want);
-        case GridConstraint::Flexible:
-        default: {
-            float width = placement::of(object()).local.width() - padding.x - padding.y;
-            float pitch = cellSize.x + spacing.x;
-            if (pitch <= 0) return 1;
-            return std::max(1, static_cast<int>(std::floor((width + spacing.x + 1e-3f) / pitch)));
-        }
+    case GridConstraint::FixedColumnCount: return want;
+    case GridConstraint::FixedRowCount: return std::max(1, (count + want - 1) / want);
+    case GridConstraint::Flexible:
+    default: {
+        float width = placement::of(object()).local.width() - padding.x - padding.y;
+        float pitch = cellSize.x + spacing.x;
+        if (pitch <= 0) return 1;
+        return std::max(1, static_cast<int>(std::floor((width + spacing.x + 1e-3f) / pitch)));
+    }
     }
 }
 

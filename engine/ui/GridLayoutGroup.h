@@ -9,7 +9,9 @@
 
 namespace engine::ui {
 
+// clang-format off
 #define STRATA_GRID_CONSTRAINTS(X) X(Flexible, 0) X(FixedColumnCount, 1) X(FixedRowCount, 2)
+// clang-format on
 STRATA_DEFINE_ENUM(GridConstraint, STRATA_GRID_CONSTRAINTS)
 
 // Places the active children that have a RectTransform in cells, row by row from the top-left corner, in

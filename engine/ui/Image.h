@@ -13,9 +13,13 @@
 
 namespace engine::ui {
 
+// clang-format off
 #define STRATA_IMAGE_TYPES(X) X(Simple, 0) X(Sliced, 1) X(Filled, 2)
+// clang-format on
 STRATA_DEFINE_ENUM(ImageType, STRATA_IMAGE_TYPES)
+// clang-format off
 #define STRATA_FILL_METHODS(X) X(Horizontal, 0) X(Vertical, 1) X(Radial360, 2)
+// clang-format on
 STRATA_DEFINE_ENUM(FillMethod, STRATA_FILL_METHODS)
 
 // An interface image showing a sprite (none: draws nothing, but still takes hits).

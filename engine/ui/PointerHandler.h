@@ -4,7 +4,16 @@
 
 namespace engine::ui {
 
-enum class PointerEventType { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag };
+enum class PointerEventType {
+    PointerEnter,
+    PointerExit,
+    PointerDown,
+    PointerUp,
+    PointerClick,
+    BeginDrag,
+    Drag,
+    EndDrag
+};
 
 // Screen pixels, origin bottom-left.
 struct PointerEventData {

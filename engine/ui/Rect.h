@@ -22,9 +22,7 @@ struct Rect {
     bool contains(glm::vec2 p) const {
         return !reversed() && p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
     }
-    Rect intersect(const Rect& o) const {
-        return Rect{glm::max(min, o.min), glm::min(max, o.max)};
-    }
+    Rect intersect(const Rect& o) const { return Rect{glm::max(min, o.min), glm::min(max, o.max)}; }
     bool overlaps(const Rect& o) const {
         return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
     }

@@ -7,7 +7,9 @@ namespace engine::ui {
 
 namespace placement {
 
-glm::vec2 anchorSpan(const RectTransform& rt, glm::vec2 parentSize) { return (rt.anchorMax - rt.anchorMin) * parentSize; }
+glm::vec2 anchorSpan(const RectTransform& rt, glm::vec2 parentSize) {
+    return (rt.anchorMax - rt.anchorMin) * parentSize;
+}
 
 namespace {
 bool isRootCanvas(const SceneObject* obj) {
@@ -64,7 +66,8 @@ RectPlacement of(const SceneObject* obj) {
     if (!obj->parent()) {
         // Not under a canvas: a bare rect at the origin, so sizes still read sensibly.
         RectPlacement p;
-        if (auto* rt = obj->get<RectTransform>()) p.local = Rect{-rt->pivot * rt->sizeDelta, (1.0f - rt->pivot) * rt->sizeDelta};
+        if (auto* rt = obj->get<RectTransform>())
+            p.local = Rect{-rt->pivot * rt->sizeDelta, (1.0f - rt->pivot) * rt->sizeDelta};
         return p;
     }
     return child(of(obj->parent()), obj);

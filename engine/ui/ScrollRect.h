@@ -53,7 +53,8 @@ public:
     void removeListener(const void* target, int id);
 
     bool handlesPointer(PointerEventType type) const override {
-        return type == PointerEventType::BeginDrag || type == PointerEventType::Drag || type == PointerEventType::EndDrag;
+        return type == PointerEventType::BeginDrag || type == PointerEventType::Drag ||
+               type == PointerEventType::EndDrag;
     }
     void onPointer(PointerEventType type, const PointerEventData& data) override;
 

@@ -12,20 +12,24 @@
 
 namespace engine::ui {
 
+// clang-format off
 #define STRATA_TEXT_ALIGNMENTS(X)                                                                  \
     X(UpperLeft, 0) X(UpperCenter, 1) X(UpperRight, 2) X(MiddleLeft, 3) X(MiddleCenter, 4) X(MiddleRight, 5) \
     X(LowerLeft, 6) X(LowerCenter, 7) X(LowerRight, 8)
+// clang-format on
 STRATA_DEFINE_ENUM(TextAlignment, STRATA_TEXT_ALIGNMENTS)
 
 // Vertical overflow: Truncate drops the lines that do not fit the rect entirely; Overflow keeps them.
+// clang-format off
 #define STRATA_TEXT_OVERFLOWS(X) X(Overflow, 0) X(Truncate, 1)
+// clang-format on
 STRATA_DEFINE_ENUM(TextOverflow, STRATA_TEXT_OVERFLOWS)
 
 struct TextLine {
     std::string text;     // UTF-8, without the break
     glm::vec2 origin{0};  // left end of the baseline
     float width = 0;
-    size_t start = 0;     // byte offset of `text` in the tag-free string (see parseColourTags)
+    size_t start = 0;  // byte offset of `text` in the tag-free string (see parseColourTags)
 };
 
 struct TextLayoutResult {
@@ -49,8 +53,8 @@ struct ColourRun {
 };
 
 struct RichText {
-    std::string plain;             // the text with its colour tags taken out
-    std::vector<ColourRun> runs;   // in order, not overlapping
+    std::string plain;            // the text with its colour tags taken out
+    std::vector<ColourRun> runs;  // in order, not overlapping
 };
 
 // Takes the colour tags "<color=#RRGGBB>" / "<color=#RRGGBBAA>" ... "</color>" out of the text. Tags nest

@@ -39,21 +39,21 @@ void RefLanguage::LoadByLine(const RawRow& _value, int _line) {
 
 RefLanguage::Column RefLanguage::ColumnOf(int lang) {
     switch (lang) {
-        case 14: return &RefLanguage::FR;
-        case 15: return &RefLanguage::DE;
-        case 20: return &RefLanguage::ID;
-        case 21: return &RefLanguage::IT;
-        case 22: return &RefLanguage::JA;
-        case 23: return &RefLanguage::KO;
-        case 28: return &RefLanguage::PT;
-        case 30: return &RefLanguage::RU;
-        case 34: return &RefLanguage::ES;
-        case 36: return &RefLanguage::TH;
-        case 37: return &RefLanguage::TR;
-        case 39: return &RefLanguage::VI;
-        case 40: return &RefLanguage::CN;
-        case 41: return &RefLanguage::ZH_TW;
-        default: return &RefLanguage::Key;
+    case 14: return &RefLanguage::FR;
+    case 15: return &RefLanguage::DE;
+    case 20: return &RefLanguage::ID;
+    case 21: return &RefLanguage::IT;
+    case 22: return &RefLanguage::JA;
+    case 23: return &RefLanguage::KO;
+    case 28: return &RefLanguage::PT;
+    case 30: return &RefLanguage::RU;
+    case 34: return &RefLanguage::ES;
+    case 36: return &RefLanguage::TH;
+    case 37: return &RefLanguage::TR;
+    case 39: return &RefLanguage::VI;
+    case 40: return &RefLanguage::CN;
+    case 41: return &RefLanguage::ZH_TW;
+    default: return &RefLanguage::Key;
     }
 }
 

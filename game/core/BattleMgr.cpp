@@ -13,7 +13,8 @@
 
 namespace game {
 
-BattleMgr::BattleMgr() : PLAYER_AD_COUNT("PLAYER_AD_COUNT"), PLAYER_INTERSTITIAL_AD_COUNT("PLAYER_INTERSTITIAL_AD_COUNT") {}
+BattleMgr::BattleMgr()
+    : PLAYER_AD_COUNT("PLAYER_AD_COUNT"), PLAYER_INTERSTITIAL_AD_COUNT("PLAYER_INTERSTITIAL_AD_COUNT") {}
 
 void BattleMgr::Init() {
     if (auto* go = ObjectPool::Instance().Get("Env", "TxtProxy", false)) txt3DProxy = go->get<Txt3DProxy>();

@@ -8,7 +8,9 @@
 namespace game {
 
 // Which balance a reward flies to (the icon of the flying coins).
+// clang-format off
 #define STRATA_CURRENCY_TYPES(X) X(Cash, 0) X(Diamond, 1)
+// clang-format on
 STRATA_DEFINE_ENUM(CurrencyType, STRATA_CURRENCY_TYPES)
 
 // The player's two wallets: cash and diamonds, held at whole units. Every change is saved at once and then

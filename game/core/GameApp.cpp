@@ -1,7 +1,7 @@
 #include "game/core/GameApp.h"
 
-#include <chrono>
 #include <sys/stat.h>
+#include <chrono>
 
 #include "engine/audio/SdlMixerAudioDevice.h"
 #include "engine/log/Log.h"

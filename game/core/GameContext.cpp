@@ -33,7 +33,8 @@ GameContext::~GameContext() {
 void GameContext::refuseDuringTeardown(const char* typeName) {
     // Building a singleton now would outlive the context or run against half-destroyed ones; stop loudly instead.
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(typeName, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(typeName, nullptr, nullptr, &status),
+                                                    std::free);
     std::fprintf(stderr, "strata: the singleton %s was asked for while the game context shuts down\n",
                  status == 0 && readable ? readable.get() : typeName);
     std::abort();

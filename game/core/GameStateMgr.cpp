@@ -14,25 +14,16 @@ void GameStateMgr::SwitchState(GameState state) {
     // One window group per game state.
     for (auto& m : engine::enumMembers<GameState>()) WindowMgr::Instance().CloseGroupWindow(m.value);
     switch (state) {
-    case GameState::None:
-        break;
-    case GameState::Loading:
-        WindowMgr::Instance().OpenWindow("LoadingWindow");
-        break;
+    case GameState::None: break;
+    case GameState::Loading: WindowMgr::Instance().OpenWindow("LoadingWindow"); break;
     case GameState::Main:
         WindowMgr::Instance().OpenWindow("MainWindow");
         WindowMgr::Instance().OpenWindow("TopDataWindow");
         BattleMgr::Instance().StartBattle();
         break;
-    case GameState::Battle:
-        WindowMgr::Instance().OpenWindow("BattleWindow");
-        break;
-    case GameState::GameOver:
-        WindowMgr::Instance().OpenWindow("GameOverWindow");
-        break;
-    default:
-        engine::logError("Undefined:" + engine::enumText(state));
-        break;
+    case GameState::Battle: WindowMgr::Instance().OpenWindow("BattleWindow"); break;
+    case GameState::GameOver: WindowMgr::Instance().OpenWindow("GameOverWindow"); break;
+    default: engine::logError("Undefined:" + engine::enumText(state)); break;
     }
 }
 

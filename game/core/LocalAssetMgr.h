@@ -25,7 +25,8 @@ public:
 
     void Init() {}
     // Calls `callback` before returning, with the text (or null after logging).
-    void Load_RefData(std::string_view name, const std::function<void(std::shared_ptr<const engine::TextAsset>)>& callback);
+    void Load_RefData(std::string_view name,
+                      const std::function<void(std::shared_ptr<const engine::TextAsset>)>& callback);
     std::shared_ptr<const engine::Template> Load_UI(std::string_view name);
     std::shared_ptr<const engine::Template> Load_UIPrefab(std::string_view name);
     std::shared_ptr<const engine::Template> Load_Prefab(std::string_view name);

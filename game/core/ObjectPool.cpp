@@ -29,8 +29,8 @@ void ObjectPool::Init() {
     effectRoot = ensureRoot(effectRoot, "EffectRoot");
 }
 
-engine::SceneObject* ObjectPool::Get(std::string_view path, std::string_view prefabName,
-                                     engine::Transform* parentTrans, bool isResetPos) {
+engine::SceneObject* ObjectPool::Get(std::string_view path, std::string_view prefabName, engine::Transform* parentTrans,
+                                     bool isResetPos) {
     return GetGO(path, prefabName, parentTrans, isResetPos);
 }
 
@@ -67,7 +67,8 @@ engine::SceneObject* ObjectPool::GetGO(std::string_view path, std::string_view p
         if (auto it = GODic.find(prefabName); it != GODic.end()) {
             go = engine::instantiate(scene, it->second, parentObj);
         } else {
-            std::string full = path.empty() ? std::string(prefabName) : std::string(path) + "/" + std::string(prefabName);
+            std::string full =
+                path.empty() ? std::string(prefabName) : std::string(path) + "/" + std::string(prefabName);
             auto tpl = LocalAssetMgr::Instance().Load_Prefab(full);
             // The loader has logged its failure text; a missing template yields nothing and is not cached.
             if (!tpl) return nullptr;
@@ -107,7 +108,7 @@ engine::SceneObject* ObjectPool::Recycle(engine::SceneObject* o, bool isResetPar
 
 template <>
 std::shared_ptr<engine::render::Material> ObjectPool::GetObj<engine::render::Material>(std::string_view path,
-                                                                                      std::string_view prefabName) {
+                                                                                       std::string_view prefabName) {
     std::string key = std::string(prefabName) + std::string(kCloneSuffix);
     auto& list = allPoolDic[key];
     std::shared_ptr<engine::render::Material> asset;

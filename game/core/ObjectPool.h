@@ -52,23 +52,20 @@ public:
 
     // Enumeration members name their templates.
     template <class E>
-        requires std::is_enum_v<E>
-    engine::SceneObject* Get(std::string_view path, E prefabName, engine::Transform* parentTrans, bool isResetPos) {
+    requires std::is_enum_v<E> engine::SceneObject* Get(std::string_view path, E prefabName,
+                                                        engine::Transform* parentTrans, bool isResetPos) {
         return GetGO(path, engine::enumText(prefabName), parentTrans, isResetPos);
     }
     template <class E>
-        requires std::is_enum_v<E>
-    engine::SceneObject* Get(std::string_view path, E prefabName, bool isResetPos) {
+    requires std::is_enum_v<E> engine::SceneObject* Get(std::string_view path, E prefabName, bool isResetPos) {
         return GetGO(path, engine::enumText(prefabName), PoolTrans(), isResetPos);
     }
     template <class E>
-        requires std::is_enum_v<E>
-    engine::SceneObject* Get(E prefabName, engine::Transform* parentTrans, bool isResetPos) {
+    requires std::is_enum_v<E> engine::SceneObject* Get(E prefabName, engine::Transform* parentTrans, bool isResetPos) {
         return GetGO({}, engine::enumText(prefabName), parentTrans, isResetPos);
     }
     template <class E>
-        requires std::is_enum_v<E>
-    engine::SceneObject* Get(E prefabName, bool isResetPos) {
+    requires std::is_enum_v<E> engine::SceneObject* Get(E prefabName, bool isResetPos) {
         return GetGO({}, engine::enumText(prefabName), PoolTrans(), isResetPos);
     }
 
@@ -125,6 +122,6 @@ private:
 
 template <>
 std::shared_ptr<engine::render::Material> ObjectPool::GetObj<engine::render::Material>(std::string_view path,
-                                                                                      std::string_view prefabName);
+                                                                                       std::string_view prefabName);
 
 }  // namespace game

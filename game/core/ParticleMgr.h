@@ -13,6 +13,7 @@ class Transform;
 namespace game {
 
 // The member name is the effect's template name under "Prefab/Particles/".
+// clang-format off
 #define STRATA_PARTICLE_TYPES(X) \
     X(None, 0)                   \
     X(block, 1)                  \
@@ -24,6 +25,7 @@ namespace game {
     X(LevelUp, 7)                \
     X(fx_smoke, 8)               \
     X(BloodExplosion, 9)
+// clang-format on
 STRATA_DEFINE_ENUM(ParticleType, STRATA_PARTICLE_TYPES)
 
 // Places particle effects taken from the object pool; each effect returns itself to the pool when it has played.

@@ -19,8 +19,8 @@ public:
     void onEnable() override { stopEmission(); }
     void onDisable() override { stopEmission(); }
 
-    // Plays the effect (child systems too), then after its duration plus start lifetime of game time recycles the object with its
-    // parent reset to the pool.
+    // Plays the effect (child systems too), then after its duration plus start lifetime of game time recycles the
+    // object with its parent reset to the pool.
     void Play();
 
 private:

@@ -70,8 +70,8 @@ double SaveReader::Money(std::string_view key, double def, Sign sign) {
     return *number;
 }
 
-int SaveReader::Id(std::string_view key, int def, const std::vector<int>& ids, std::string_view what,
-                   UnknownId unknown, bool aboveLastValid) {
+int SaveReader::Id(std::string_view key, int def, const std::vector<int>& ids, std::string_view what, UnknownId unknown,
+                   bool aboveLastValid) {
     const Value* v = find(key);
     if (!v) return def;
     const auto* i = std::get_if<int64_t>(v);

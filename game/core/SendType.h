@@ -16,101 +16,102 @@ namespace game {
 //   here, not a base or a derived class.
 //   () is sent with the shared empty array (NoArgs). "unused" marks a kind that nothing sends: listeners
 //   registered for it never run.
+// clang-format off: one kind a line, its shape in one column
 #define STRATA_SEND_TYPES(X) \
-    X(TimeUpdate, 1)                 /* unused (nothing sends or hears it) */ \
-    X(LoadingProgress, 2)            /* (float progress 0 to 1) */ \
-    X(SignChane, 3)                  /* unused (nothing sends or hears it) */ \
-    X(GradeChange, 4)                /* (int change, int grade) */ \
-    X(ExpChange, 5)                  /* (int change, int experience, int experience needed) */ \
-    X(GoldChange, 6)                 /* (double change before rounding, double balance) */ \
-    X(ScoreChange, 7)                /* (int change, int score) */ \
-    X(RoleChange, 8)                 /* unused (nothing sends or hears it) */ \
-    X(SignDayChange, 9)              /* (int sign-in day) */ \
-    X(TryUnLockItem, 10)             /* (int shop item id) */ \
-    X(UnLockItemSuccess, 11)         /* (ShopItemState state) */ \
-    X(UseItemChange, 12)             /* (int selected shop item id) */ \
-    X(TaskComplete, 13)              /* (int task id) */ \
-    X(TaskValueChange, 14)           /* (TaskType type whose tasks to refresh) */ \
-    X(ProductProgressChange, 15)     /* unused (nothing sends or hears it) */ \
-    X(FactoryChange, 16)             /* () */ \
-    X(FloorEarnCoin, 17)             /* unused (nothing sends it); its listener reads (int floor id, double gain) */ \
-    X(DiamondChange, 18)             /* () */ \
-    X(TrySetTotalSecondIncome, 19)   /* () */ \
-    X(MissionValueAdd, 20)           /* (MissionType type, double amount, int factory id or 0) */ \
-    X(FloorUnlock, 21)               /* (int floor id) */ \
-    X(FloorUpgrade, 22)              /* (int factory id, int floor id) */ \
-    X(ProductMoveComplete, 23)       /* unused (nothing sends or hears it) */ \
-    X(ShowRate, 24)                  /* (int floor id, int floor level) */ \
-    X(CheckUnlockTimeChange, 25)     /* () */ \
-    X(FactoryCoinChange, 26)         /* (int factory id) */ \
-    X(ProductInfoChange, 27)         /* (int floor id) */ \
-    X(CameraToLastLockFloor, 28)     /* () */ \
-    X(CEOUpgrade, 29)                /* () */ \
-    X(TotalBoostMulChange, 30)       /* () */ \
-    X(BoostBackpackChange, 31)       /* () */ \
-    X(BoostTime, 32)                 /* (BoostType type, int64_t seconds left, float multiplier) */ \
-    X(ShowTopClose, 33)              /* (string type name of the asking window) */ \
-    X(ShowFlyCoin, 34)               /* (CurrencyType icon, vec3 world position of the source, int icon count) */ \
-    X(MissionComplete, 35)           /* (int mission slot index) */ \
-    X(MissionValueChange, 36)        /* () */ \
-    X(MissionTip, 37)                /* () */ \
-    X(FactoryCoinCollect, 38)        /* () */ \
-    X(OpenAutoCollect, 39)           /* () */ \
-    X(OpenBoost, 40)                 /* () */ \
-    X(AutoCollectOpen, 41)           /* (bool on) */ \
-    X(SpeedBoostOpen, 42)            /* (bool on) */ \
-    X(OfflineTimeGain, 43)           /* (int64_t seconds away, capped) */ \
-    X(SaveGame, 44)                  /* () */ \
-    X(ShowFlyReward, 45)             /* () */ \
-    X(HideFlyReward, 46)             /* () */ \
-    X(HidePortal, 47)                /* () */ \
-    X(RefreshNewWorld, 48)           /* () */ \
-    X(WorldChange, 49)               /* (int start factory id of the new world) */ \
-    X(ShowPortal, 50)                /* () */ \
-    X(HideTopPanel, 51)              /* () */ \
-    X(ShowTopPanel, 52)              /* () */ \
-    X(CameraClosetChange, 53)        /* () */ \
-    X(NextFactory, 54)               /* () */ \
-    X(PreFactory, 55)                /* () */ \
-    X(ShowNewFloor, 56)              /* (FloorInfo* new floor) */ \
-    X(RefreshFloorView, 57)          /* () */ \
-    X(UnlockFloorSuccess, 58)        /* (int floor id, FloorState state, int grind rate) */ \
-    X(CreateShalfProduct, 59)        /* (string key "<ProductType>_<product id>", vec3 position, bool antique) */ \
-    X(CreateLineProduct, 60)         /* (std::vector<DropProductView*>* the shelf's drops) */ \
-    X(AddDropCount, 61)              /* (DropProductView* drop) */ \
-    X(RemoveDropCount, 62)           /* (DropProductView* drop) */ \
-    X(UnlockAllView, 63)             /* () */ \
-    X(ShowDrillAnim, 64)             /* (FloorInfo* new floor) */ \
-    X(TryCreateFloorView, 65)        /* () */ \
-    X(ResearchRefresh, 66)           /* () */ \
-    X(LangChange, 67)                /* () */ \
-    X(AchievementCanComplete, 68)    /* () */ \
-    X(AchievementProfitChange, 69)   /* () */ \
-    X(AddAchievement, 70)            /* (AchievementType type, int product id, int amount) */ \
-    X(ShowFarm, 71)                  /* (bool show the farm) */ \
-    X(ShowTip, 72)                   /* (TipInfo* tip) */ \
-    X(FarmAnimalUpgrade, 73)         /* (int farm id, int row index) */ \
-    X(FloorPrestigeUpgrade, 74)      /* (FloorInfo* floor) */ \
-    X(TryShowFlyReset, 75)           /* (FloorInfo* floor) */ \
-    X(SoldierInfoUpgrade, 76)        /* () */ \
-    X(SoldierInfoExpChange, 77)      /* (SoldierInfo* guardian) */ \
-    X(FloorInfoSoldierChange, 78)    /* (FloorInfo* floor, bool a guardian waits for a floor) */ \
-    X(TryAddSoldierInfo, 79)         /* unused (nothing sends it) */ \
-    X(SoldierInfoUnlock, 80)         /* unused (nothing sends or hears it) */ \
-    X(AddSoldierInfoSuccess, 81)     /* (bool a guardian waits for a floor) */ \
-    X(SortTypeChange, 82)            /* () */ \
-    X(TryChangeSortType, 83)         /* () */ \
-    X(ShowEnemyTimeChange, 84)       /* () */ \
-    X(InitEnemyView, 85)             /* () */ \
-    X(SoldierBulletHit, 86)          /* unused (nothing sends or hears it) */ \
-    X(SoldierHit, 87)                /* (EnemyInfo* enemy, SoldierInfo* guardian) */ \
-    X(EnemyHit, 88)                  /* (EnemyInfo* enemy, SoldierInfo* guardian) */ \
-    X(CreateSoldierBullet, 89)       /* (SoldierInfo* shooter, EnemyInfo* target) */ \
-    X(CreateEnemyBullet, 90)         /* (SoldierInfo* target, EnemyInfo* shooter) */ \
-    X(SoldierHPChange, 91)           /* (SoldierInfo* guardian) */ \
-    X(SoldierDeath, 92)              /* () */ \
-    X(EnemyHPChange, 93)             /* (EnemyInfo* enemy) */ \
-    X(EnemyDeath, 94)                /* () */ \
+    X(TimeUpdate, 1)               /* unused (nothing sends or hears it) */ \
+    X(LoadingProgress, 2)          /* (float progress 0 to 1) */ \
+    X(SignChane, 3)                /* unused (nothing sends or hears it) */ \
+    X(GradeChange, 4)              /* (int change, int grade) */ \
+    X(ExpChange, 5)                /* (int change, int experience, int experience needed) */ \
+    X(GoldChange, 6)               /* (double change before rounding, double balance) */ \
+    X(ScoreChange, 7)              /* (int change, int score) */ \
+    X(RoleChange, 8)               /* unused (nothing sends or hears it) */ \
+    X(SignDayChange, 9)            /* (int sign-in day) */ \
+    X(TryUnLockItem, 10)           /* (int shop item id) */ \
+    X(UnLockItemSuccess, 11)       /* (ShopItemState state) */ \
+    X(UseItemChange, 12)           /* (int selected shop item id) */ \
+    X(TaskComplete, 13)            /* (int task id) */ \
+    X(TaskValueChange, 14)         /* (TaskType type whose tasks to refresh) */ \
+    X(ProductProgressChange, 15)   /* unused (nothing sends or hears it) */ \
+    X(FactoryChange, 16)           /* () */ \
+    X(FloorEarnCoin, 17)           /* unused (nothing sends it); its listener reads (int floor id, double gain) */ \
+    X(DiamondChange, 18)           /* () */ \
+    X(TrySetTotalSecondIncome, 19) /* () */ \
+    X(MissionValueAdd, 20)         /* (MissionType type, double amount, int factory id or 0) */ \
+    X(FloorUnlock, 21)             /* (int floor id) */ \
+    X(FloorUpgrade, 22)            /* (int factory id, int floor id) */ \
+    X(ProductMoveComplete, 23)     /* unused (nothing sends or hears it) */ \
+    X(ShowRate, 24)                /* (int floor id, int floor level) */ \
+    X(CheckUnlockTimeChange, 25)   /* () */ \
+    X(FactoryCoinChange, 26)       /* (int factory id) */ \
+    X(ProductInfoChange, 27)       /* (int floor id) */ \
+    X(CameraToLastLockFloor, 28)   /* () */ \
+    X(CEOUpgrade, 29)              /* () */ \
+    X(TotalBoostMulChange, 30)     /* () */ \
+    X(BoostBackpackChange, 31)     /* () */ \
+    X(BoostTime, 32)               /* (BoostType type, int64_t seconds left, float multiplier) */ \
+    X(ShowTopClose, 33)            /* (string type name of the asking window) */ \
+    X(ShowFlyCoin, 34)             /* (CurrencyType icon, vec3 world position of the source, int icon count) */ \
+    X(MissionComplete, 35)         /* (int mission slot index) */ \
+    X(MissionValueChange, 36)      /* () */ \
+    X(MissionTip, 37)              /* () */ \
+    X(FactoryCoinCollect, 38)      /* () */ \
+    X(OpenAutoCollect, 39)         /* () */ \
+    X(OpenBoost, 40)               /* () */ \
+    X(AutoCollectOpen, 41)         /* (bool on) */ \
+    X(SpeedBoostOpen, 42)          /* (bool on) */ \
+    X(OfflineTimeGain, 43)         /* (int64_t seconds away, capped) */ \
+    X(SaveGame, 44)                /* () */ \
+    X(ShowFlyReward, 45)           /* () */ \
+    X(HideFlyReward, 46)           /* () */ \
+    X(HidePortal, 47)              /* () */ \
+    X(RefreshNewWorld, 48)         /* () */ \
+    X(WorldChange, 49)             /* (int start factory id of the new world) */ \
+    X(ShowPortal, 50)              /* () */ \
+    X(HideTopPanel, 51)            /* () */ \
+    X(ShowTopPanel, 52)            /* () */ \
+    X(CameraClosetChange, 53)      /* () */ \
+    X(NextFactory, 54)             /* () */ \
+    X(PreFactory, 55)              /* () */ \
+    X(ShowNewFloor, 56)            /* (FloorInfo* new floor) */ \
+    X(RefreshFloorView, 57)        /* () */ \
+    X(UnlockFloorSuccess, 58)      /* (int floor id, FloorState state, int grind rate) */ \
+    X(CreateShalfProduct, 59)      /* (string key "<ProductType>_<product id>", vec3 position, bool antique) */ \
+    X(CreateLineProduct, 60)       /* (std::vector<DropProductView*>* the shelf's drops) */ \
+    X(AddDropCount, 61)            /* (DropProductView* drop) */ \
+    X(RemoveDropCount, 62)         /* (DropProductView* drop) */ \
+    X(UnlockAllView, 63)           /* () */ \
+    X(ShowDrillAnim, 64)           /* (FloorInfo* new floor) */ \
+    X(TryCreateFloorView, 65)      /* () */ \
+    X(ResearchRefresh, 66)         /* () */ \
+    X(LangChange, 67)              /* () */ \
+    X(AchievementCanComplete, 68)  /* () */ \
+    X(AchievementProfitChange, 69) /* () */ \
+    X(AddAchievement, 70)          /* (AchievementType type, int product id, int amount) */ \
+    X(ShowFarm, 71)                /* (bool show the farm) */ \
+    X(ShowTip, 72)                 /* (TipInfo* tip) */ \
+    X(FarmAnimalUpgrade, 73)       /* (int farm id, int row index) */ \
+    X(FloorPrestigeUpgrade, 74)    /* (FloorInfo* floor) */ \
+    X(TryShowFlyReset, 75)         /* (FloorInfo* floor) */ \
+    X(SoldierInfoUpgrade, 76)      /* () */ \
+    X(SoldierInfoExpChange, 77)    /* (SoldierInfo* guardian) */ \
+    X(FloorInfoSoldierChange, 78)  /* (FloorInfo* floor, bool a guardian waits for a floor) */ \
+    X(TryAddSoldierInfo, 79)       /* unused (nothing sends it) */ \
+    X(SoldierInfoUnlock, 80)       /* unused (nothing sends or hears it) */ \
+    X(AddSoldierInfoSuccess, 81)   /* (bool a guardian waits for a floor) */ \
+    X(SortTypeChange, 82)          /* () */ \
+    X(TryChangeSortType, 83)       /* () */ \
+    X(ShowEnemyTimeChange, 84)     /* () */ \
+    X(InitEnemyView, 85)           /* () */ \
+    X(SoldierBulletHit, 86)        /* unused (nothing sends or hears it) */ \
+    X(SoldierHit, 87)              /* (EnemyInfo* enemy, SoldierInfo* guardian) */ \
+    X(EnemyHit, 88)                /* (EnemyInfo* enemy, SoldierInfo* guardian) */ \
+    X(CreateSoldierBullet, 89)     /* (SoldierInfo* shooter, EnemyInfo* target) */ \
+    X(CreateEnemyBullet, 90)       /* (SoldierInfo* target, EnemyInfo* shooter) */ \
+    X(SoldierHPChange, 91)         /* (SoldierInfo* guardian) */ \
+    X(SoldierDeath, 92)            /* () */ \
+    X(EnemyHPChange, 93)           /* (EnemyInfo* enemy) */ \
+    X(EnemyDeath, 94)              /* () */ \
     /* (double reward gold, bool guardian reward due, bool attack level a multiple of 5, \
        FactoryInfo* defended factory) */ \
     X(SoldierWin, 95) \
@@ -211,6 +212,7 @@ namespace game {
     X(ResetWorldLevelChange, 190)    /* () */ \
     X(FarmFactoryWinClose, 191)      /* () */ \
     X(ShowUpgradeEffect, 192)        /* (FarmFactoryInfo* farm factory, FarmUpgradeInfo* upgrade) */
+// clang-format on
 
 STRATA_DEFINE_ENUM(SendType, STRATA_SEND_TYPES)
 

@@ -10,9 +10,11 @@
 namespace game {
 
 // The clip names of the game's sounds (the member name is the clip, loaded from "Sound/" + name).
+// clang-format off
 #define STRATA_SOUND_TYPES(X) \
     X(Click, 0) X(Collect, 1) X(Upgrade, 2) X(BreakStone, 3) X(AddDiamond, 4) X(BGM, 5) X(Complete, 6) X(Death, 7) \
         X(Fire, 8) X(Hit, 9)
+// clang-format on
 STRATA_DEFINE_ENUM(SoundType, STRATA_SOUND_TYPES)
 
 // The player's switches (sound, music, vibration) and language; the one entry for sounds and haptic taps.

@@ -68,8 +68,8 @@ void Util::SetText(engine::ui::Text* text, float value) {
 
 void Util::SetText(engine::ui::Text* text, const engine::CivilTime& date) {
     if (!text) return logNull("SetText");
-    text->text = engine::text::toText(date.year) + "-" + engine::text::toText(date.month) + "-" +
-                 engine::text::toText(date.day);
+    text->text =
+        engine::text::toText(date.year) + "-" + engine::text::toText(date.month) + "-" + engine::text::toText(date.day);
 }
 
 void Util::SetSprite(engine::ui::Image* image, std::string_view spriteName, std::string_view atlasName,
@@ -78,7 +78,8 @@ void Util::SetSprite(engine::ui::Image* image, std::string_view spriteName, std:
     std::string key = std::string(atlasName) + "/" + std::string(spriteName);
     auto& cache = SpriteCache::Instance().spDic;
     auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, LocalAssetMgr::Instance().Load_UISprite(atlasName, spriteName)).first;
+    if (it == cache.end())
+        it = cache.emplace(key, LocalAssetMgr::Instance().Load_UISprite(atlasName, spriteName)).first;
     const auto& sprite = it->second;
     if (!sprite) engine::logError("Sprite is null " + key);
     image->sprite = sprite;
@@ -131,8 +132,8 @@ void Util::SetScale(engine::Transform* trans, float scale) {
     trans->setLocalScale(glm::vec3(scale));
 }
 
-void Util::AddListener(engine::ui::EventTrigger* trigger, engine::ui::PointerEventType type, const void* target,
-                       int id, engine::ui::EventTrigger::Callback action) {
+void Util::AddListener(engine::ui::EventTrigger* trigger, engine::ui::PointerEventType type, const void* target, int id,
+                       engine::ui::EventTrigger::Callback action) {
     if (!trigger || !action) return logNull("AddListener");
     auto& entries = trigger->entries;
     auto it = std::find_if(entries.begin(), entries.end(), [type](const auto& e) { return e.type == type; });

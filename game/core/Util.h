@@ -94,8 +94,8 @@ public:
     // out of every entry of `type`. Adding goes to the first entry of `type`, created when there is none.
     static void AddListener(engine::ui::EventTrigger* trigger, engine::ui::PointerEventType type, const void* target,
                             int id, engine::ui::EventTrigger::Callback action);
-    static void RemoveListener(engine::ui::EventTrigger* trigger, engine::ui::PointerEventType type,
-                               const void* target, int id);
+    static void RemoveListener(engine::ui::EventTrigger* trigger, engine::ui::PointerEventType type, const void* target,
+                               int id);
 
     // A saved en-US number; on failure stores 0, logs and returns false.
     static bool TryDoubleParse(std::string_view str, double& value);

@@ -8,7 +8,9 @@
 namespace game {
 
 // A drill: locked, in its 24-hour wait, or obtained.
+// clang-format off
 #define STRATA_DRILL_STATES(X) X(Lock, 0) X(WaitUnlock, 1) X(Unlock, 2)
+// clang-format on
 STRATA_DEFINE_ENUM(DrillState, STRATA_DRILL_STATES)
 
 // One drill of the rig. Drill 0 is owned from the start; drill 1 is obtained after a 24-hour wait measured in

@@ -15,9 +15,7 @@ void DrillMgr::Init() {
     InitMsg();
 }
 
-void DrillMgr::InitMsg() {
-    Send::RegisterMsg(SendType::UnlockNewDrill, Listener<&DrillMgr::OnUnlockNewDrill>(this));
-}
+void DrillMgr::InitMsg() { Send::RegisterMsg(SendType::UnlockNewDrill, Listener<&DrillMgr::OnUnlockNewDrill>(this)); }
 
 void DrillMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::UnlockNewDrill, Listener<&DrillMgr::OnUnlockNewDrill>(this));

@@ -291,7 +291,9 @@ int FactoryMgr::GetNextFactoryID(bool isNext) const {
     return exists && current && current->IsUnlock() ? next : 0;
 }
 
-game::FactoryInfo* FactoryMgr::GetNextFactory(bool isNext) const { return GetFacotryInfoFromID(GetNextFactoryID(isNext)); }
+game::FactoryInfo* FactoryMgr::GetNextFactory(bool isNext) const {
+    return GetFacotryInfoFromID(GetNextFactoryID(isNext));
+}
 
 bool FactoryMgr::IsShowNextWorld() const { return GetNextFactoryID(true) != 0; }
 

@@ -172,7 +172,8 @@ void FloorInfo::RefreshProfit() {
         revenueMul = 1.0f + upgrades.GetProfit(ProfitType::Revenue);
     }
     // Kept at its highest value of the run: a world reset does not lower it.
-    const float achievement = AchievementMgr::Instance().GetProfit(FactoryMgr::Instance().GetWorldID(RefFloor->Factory));
+    const float achievement =
+        AchievementMgr::Instance().GetProfit(FactoryMgr::Instance().GetWorldID(RefFloor->Factory));
     achieveProfit = std::max(achieveProfit, achievement);
     RefreshData();
 }
@@ -208,7 +209,8 @@ double FloorInfo::GetGain() const {
                (1.0f + CEOAddition(CEOSkillType::Profits));
     }
     const float card = CardInfo ? 1.0f + CardInfo->m_floorCardProfit : 1.0f;
-    const float guardian = UseSoldierInfo ? 1.0f + UseSoldierInfo->GetSkillAttribute(SoldierAbillity::INCOME_BOOST) : 1.0f;
+    const float guardian =
+        UseSoldierInfo ? 1.0f + UseSoldierInfo->GetSkillAttribute(SoldierAbillity::INCOME_BOOST) : 1.0f;
     double grind = 1.0;
     const int grindRate = RefFloor->GrindRate;
     if (grindRate >= 3 && grindRate <= 10)
@@ -488,7 +490,8 @@ void FloorInfo::RemoveSoldier() {
 }
 
 int FloorInfo::GetTapDamage() const {
-    const float boost = UseSoldierInfo ? 1.0f + UseSoldierInfo->GetSkillAttribute(SoldierAbillity::DAMGETAP_BOOST) : 1.0f;
+    const float boost =
+        UseSoldierInfo ? 1.0f + UseSoldierInfo->GetSkillAttribute(SoldierAbillity::DAMGETAP_BOOST) : 1.0f;
     return static_cast<int>(static_cast<float>(EnemyMgr::Instance().GetTapDamage()) * boost);
 }
 

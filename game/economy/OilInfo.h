@@ -7,7 +7,9 @@
 namespace game {
 
 // Life of an oil well: bought, waiting, ready to start, pumping, used up.
+// clang-format off
 #define STRATA_OIL_STATES(X) X(Lock, 0) X(WaitUnlock, 1) X(WaitDrilling, 2) X(Unlock, 3) X(Empty, 4)
+// clang-format on
 STRATA_DEFINE_ENUM(OilState, STRATA_OIL_STATES)
 
 // One oil well of a factory. Bought with diamonds, it waits 1200 counted seconds, is started by the player and

@@ -40,9 +40,7 @@ void UpgradeInfo::SetLv(int value) {
     LocalSave::SetInt(LvKey(), value);
 }
 
-float UpgradeInfo::GetLvProgress() const {
-    return static_cast<float>(m_Lv) / static_cast<float>(refUpgrade->Max);
-}
+float UpgradeInfo::GetLvProgress() const { return static_cast<float>(m_Lv) / static_cast<float>(refUpgrade->Max); }
 
 bool UpgradeInfo::IsUnLock() const {
     return refUpgrade->WorldID == 0 || refUpgrade->WorldID == FactoryMgr::Instance().CurWorldID();
@@ -50,14 +48,14 @@ bool UpgradeInfo::IsUnLock() const {
 
 double UpgradeInfo::GetCost() const {
     switch (refUpgrade->UpgradeType) {
-        case UpgradeType::Epic:
-            return static_cast<double>(static_cast<float>(refUpgrade->BaseCost) +
-                                       refUpgrade->GrindRate * static_cast<float>(m_Lv));
-        case UpgradeType::Common: {
-            // A line of a world without a row has no price (the lookup logs the missing key).
-            const RefWorld* world = RefWorld::GetRef(refUpgrade->WorldID);
-            return world ? CommonCost(*refUpgrade, m_Lv, *world) : 0.0;
-        }
+    case UpgradeType::Epic:
+        return static_cast<double>(static_cast<float>(refUpgrade->BaseCost) +
+                                   refUpgrade->GrindRate * static_cast<float>(m_Lv));
+    case UpgradeType::Common: {
+        // A line of a world without a row has no price (the lookup logs the missing key).
+        const RefWorld* world = RefWorld::GetRef(refUpgrade->WorldID);
+        return world ? CommonCost(*refUpgrade, m_Lv, *world) : 0.0;
+    }
     }
     return 0.0;
 }
@@ -65,13 +63,12 @@ double UpgradeInfo::GetCost() const {
 bool UpgradeInfo::CanUpgrade() const {
     if (IsMax()) return false;
     switch (refUpgrade->UpgradeType) {
-        case UpgradeType::Epic:
-            return GetCost() <= CurrencyMgr::Instance().Diamond();
-        case UpgradeType::Common: {
-            // Without its world row the line is not for sale.
-            const RefWorld* world = RefWorld::GetRef(refUpgrade->WorldID);
-            return world && CommonCost(*refUpgrade, m_Lv, *world) <= CurrencyMgr::Instance().Gold();
-        }
+    case UpgradeType::Epic: return GetCost() <= CurrencyMgr::Instance().Diamond();
+    case UpgradeType::Common: {
+        // Without its world row the line is not for sale.
+        const RefWorld* world = RefWorld::GetRef(refUpgrade->WorldID);
+        return world && CommonCost(*refUpgrade, m_Lv, *world) <= CurrencyMgr::Instance().Gold();
+    }
     }
     return false;
 }
@@ -94,27 +91,21 @@ void UpgradeInfo::Upgrade(bool isFree) {
     Send::SendMsg(SendType::ResearchRefresh);
 }
 
-float UpgradeInfo::GetProfit(int _lv) const {
-    return refUpgrade->Profit * static_cast<float>(_lv == 0 ? m_Lv : _lv);
-}
+float UpgradeInfo::GetProfit(int _lv) const { return refUpgrade->Profit * static_cast<float>(_lv == 0 ? m_Lv : _lv); }
 
 std::string UpgradeInfo::GetProfitStr(int _lv) const {
     const float v = GetProfit(_lv);
     switch (static_cast<int>(refUpgrade->ProfitType)) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 7:
-        case 8:
-            return "+" + engine::text::formatNumber(v, "0%");
-        case 4:
-        case 5:
-            return "+" + engine::text::toText(v) + " " + RefLanguage::GetValue("min");
-        case 6:
-            return "-" + engine::text::formatNumber(v, "0%");
-        default:
-            return "";
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 7:
+    case 8: return "+" + engine::text::formatNumber(v, "0%");
+    case 4:
+    case 5: return "+" + engine::text::toText(v) + " " + RefLanguage::GetValue("min");
+    case 6: return "-" + engine::text::formatNumber(v, "0%");
+    default: return "";
     }
 }
 

@@ -96,8 +96,7 @@ void FloorCardView::FollowSlot(const engine::render::Camera& camera, float depth
     engine::Transform& t = anchor->transform();
     const engine::Transform* above = t.parent();
     const glm::vec3 parentScale = above ? above->lossyScale() : glm::vec3(1.0f);
-    if (std::abs(parentScale.x) < 1e-6f || std::abs(parentScale.y) < 1e-6f || std::abs(parentScale.z) < 1e-6f)
-        return;
+    if (std::abs(parentScale.x) < 1e-6f || std::abs(parentScale.y) < 1e-6f || std::abs(parentScale.z) < 1e-6f) return;
     t.setLocalScale(baseScale * factor / parentScale);
     t.setPosition(at);
 }

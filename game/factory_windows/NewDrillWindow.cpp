@@ -110,17 +110,16 @@ void NewDrillWindow::OnSureClick() {
     SettingsMgr::Instance().PlaySound(SoundType::Click);
     if (nextDrillInfo) {
         switch (nextDrillInfo->State) {
-            case DrillState::Lock:
-                ZarnGames::SDKBundle::TrackCustomEvent("new_drill", {std::string("start")});
-                nextDrillInfo->TryUnlock();
-                break;
-            case DrillState::Unlock:
-                nextDrillInfo->SetDrillUnlock(true);
-                Send::SendMsg(SendType::MoveCameraToDrill);
-                ZarnGames::SDKBundle::TrackCustomEvent("new_drill", {std::string("complete")});
-                break;
-            case DrillState::WaitUnlock:
-                break;
+        case DrillState::Lock:
+            ZarnGames::SDKBundle::TrackCustomEvent("new_drill", {std::string("start")});
+            nextDrillInfo->TryUnlock();
+            break;
+        case DrillState::Unlock:
+            nextDrillInfo->SetDrillUnlock(true);
+            Send::SendMsg(SendType::MoveCameraToDrill);
+            ZarnGames::SDKBundle::TrackCustomEvent("new_drill", {std::string("complete")});
+            break;
+        case DrillState::WaitUnlock: break;
         }
     }
     WindowMgr::Instance().CloseWindow<NewDrillWindow>();

@@ -105,18 +105,15 @@ void NewFloorWindow::SetData(FloorInfo* info, int id) {
 void NewFloorWindow::OnOKClick() {
     if (floorInfo && floorInfo->RefFloor && ResetWorldMgr::Instance().ResetWorldLevel <= 0) {
         switch (floorInfo->RefFloor->FloorID) {
-            case kOilFloorID:
-                Send::SendMsg(SendType::MoveToOilView);
-                break;
-            case kNewDrillFloorID:
-                WindowMgr::Instance().OpenWindow<NewDrillWindow>();
-                if (auto* drillWin = NewDrillWindow::Instance()) {
-                    drillWin->nextDrillInfo = DrillMgr::Instance().GetNextDrill();
-                    drillWin->Refresh();
-                }
-                break;
-            default:
-                break;
+        case kOilFloorID: Send::SendMsg(SendType::MoveToOilView); break;
+        case kNewDrillFloorID:
+            WindowMgr::Instance().OpenWindow<NewDrillWindow>();
+            if (auto* drillWin = NewDrillWindow::Instance()) {
+                drillWin->nextDrillInfo = DrillMgr::Instance().GetNextDrill();
+                drillWin->Refresh();
+            }
+            break;
+        default: break;
         }
     }
     if (floorInfo && FloorID >= 2 && !floorInfo->IsAdUnlock)
@@ -136,8 +133,8 @@ void NewFloorWindow::FitCamera() {
     const glm::vec2 screen = engine::render::Camera::screenSize();
     if (screen.x <= 0.0f || screen.y <= 0.0f) return;
     const engine::ui::Rect r = modelRect->screenRect();
-    floorCamera->viewport = glm::vec4(r.min.x / screen.x, r.min.y / screen.y, r.width() / screen.x,
-                                      r.height() / screen.y);
+    floorCamera->viewport =
+        glm::vec4(r.min.x / screen.x, r.min.y / screen.y, r.width() / screen.x, r.height() / screen.y);
 }
 
 void NewFloorWindow::onLateFrame(float) { FitCamera(); }

@@ -41,9 +41,7 @@ float AchievementData::GetProgress() const {
     return static_cast<float>(m_curValue) / static_cast<float>(target);
 }
 
-bool AchievementData::CanComplete() const {
-    return m_state == AchievementState::Doing && m_curValue >= GetCondition();
-}
+bool AchievementData::CanComplete() const { return m_state == AchievementState::Doing && m_curValue >= GetCondition(); }
 
 void AchievementData::Complete() {
     if (!CanComplete()) return;

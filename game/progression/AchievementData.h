@@ -11,7 +11,9 @@ namespace game {
 class AchievementInfo;
 
 // Life of one achievement. There is no 0 member: a missing save reads as Doing.
+// clang-format off
 #define STRATA_ACHIEVEMENT_STATES(X) X(Doing, 1) X(Skip, 2) X(Complete, 3)
+// clang-format on
 STRATA_DEFINE_ENUM(AchievementState, STRATA_ACHIEVEMENT_STATES)
 
 // One achievement: its table row, the products counted so far and its state. The state is written the moment

@@ -61,8 +61,6 @@ void CEOInfo::Upgrade(bool free) {
 
 std::string CEOInfo::GetName() const { return refCEO ? refCEO->Name : std::string(); }
 
-std::string CEOInfo::GetCEOIcon() const {
-    return "iconBuiliding" + std::to_string(refCEO ? refCEO->Index : 0);
-}
+std::string CEOInfo::GetCEOIcon() const { return "iconBuiliding" + std::to_string(refCEO ? refCEO->Index : 0); }
 
 }  // namespace game

@@ -13,9 +13,11 @@ class FactoryInfo;
 class FloorInfo;
 
 // The features in the order they open: reaching one opens every earlier one too.
+// clang-format off
 #define STRATA_GUIDE_TYPES(X)                                                                                \
     X(None, 0) X(Collect, 1) X(FloorUpgrade, 2) X(Farm, 3) X(FlyReward, 4) X(Mission, 5) X(Spin, 6) X(Shop, 7) \
         X(Upgrade, 8) X(Achievenment, 9) X(Tip, 10) X(Map, 11)
+// clang-format on
 STRATA_DEFINE_ENUM(GuideType, STRATA_GUIDE_TYPES)
 
 // Opens the game's features one after another as the first factory grows. It keeps one saved high-water mark:

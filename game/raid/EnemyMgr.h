@@ -6,7 +6,9 @@
 namespace game {
 
 // The raid phase.
+// clang-format off
 #define STRATA_ENEMY_FIGHT_STATES(X) X(None, 0) X(Attack, 1) X(WaitAttack, 2)
+// clang-format on
 STRATA_DEFINE_ENUM(EnemyFightState, STRATA_ENEMY_FIGHT_STATES)
 
 // The raids. Until the raid logic lands no raid ever runs: the phase stays None at raid level 1.

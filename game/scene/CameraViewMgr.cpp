@@ -25,8 +25,8 @@ namespace game {
 
 namespace {
 
-constexpr float kTopY = 8.9f;      // the top of the drag range
-constexpr float kLeftX = -0.65f;   // the left end of the drag range
+constexpr float kTopY = 8.9f;     // the top of the drag range
+constexpr float kLeftX = -0.65f;  // the left end of the drag range
 // At its lowest the camera sits this far above the unlock panel of the next floor, which keeps the panel
 // above the bottom bar: 8.3 - 0.447 x (floors + 1) over the top five slots.
 constexpr float kAboveNextPanel = 0.573f;
@@ -147,8 +147,8 @@ void CameraViewMgr::UpdateCamera() {
         const float height = static_cast<float>(std::max(1, device.screenHeight));
         // Both positions are bottom-left pixels: dragging up raises inputPos.y and lowers the camera.
         targetPos.x = std::clamp(lastPos.x - 2.0f * (inputPos.x - firstInputPos.x) / width, kLeftX, miniPosX);
-        targetPos.y = std::clamp(lastPos.y - 3.0f * (inputPos.y - firstInputPos.y) / height, std::min(miniPosY, kTopY),
-                                 kTopY);
+        targetPos.y =
+            std::clamp(lastPos.y - 3.0f * (inputPos.y - firstInputPos.y) / height, std::min(miniPosY, kTopY), kTopY);
     } else if (!input.pointerHeld()) {
         dragging_ = false;
     }
@@ -189,8 +189,7 @@ void CameraViewMgr::ShowCamera(bool show) {
 bool CameraViewMgr::IsNearEnmeyPos() const { return targetPos == enemyPos; }
 
 bool CameraViewMgr::CanCtrl() const {
-    return WindowMgr::Instance().ShownCount() < kMaxWindowsForDrag && CameraAlive() &&
-           cameraRef_->enabled();
+    return WindowMgr::Instance().ShownCount() < kMaxWindowsForDrag && CameraAlive() && cameraRef_->enabled();
 }
 
 bool CameraViewMgr::ClosestLast() const { return targetPos.y - miniPosY >= kClosestGap; }

@@ -30,7 +30,7 @@ public:
 
     engine::render::MeshRenderer* ps1 = nullptr;
     engine::render::MeshRenderer* ps2 = nullptr;
-    std::map<int, int> ColorKeyDic;            // depth -> colour group
+    std::map<int, int> ColorKeyDic;           // depth -> colour group
     std::map<int, EffectColorData> ColorDic;  // colour group -> colours
 
 private:

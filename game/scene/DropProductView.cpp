@@ -8,8 +8,8 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
 #include "game/core/ObjectPool.h"
-#include "game/scene/AntiqueProxy.h"
 #include "game/core/Send.h"
+#include "game/scene/AntiqueProxy.h"
 #include "game/scene/ProductLineProxy.h"
 #include "game/scene/ShalfItemView.h"
 

@@ -28,11 +28,11 @@ class ShalfItemView;
 // its product.
 class DropProductView : public engine::Tracked {
 public:
-    static constexpr float stopTime = 1.5f;       // seconds of falling before the drop is judged
-    static constexpr float completeTime = 0.5f;   // seconds of falling before the drop counts as finished
-    static constexpr float heighPos = 8.1f;       // world height at or below which a drop lies on the ground
-    static constexpr float leaveHeigh = 7.3f;     // world height at or below which a drop has left the scene
-    static constexpr float boundMinX = -0.6f;     // the cart's walls (world): outside them a drop falls straight
+    static constexpr float stopTime = 1.5f;      // seconds of falling before the drop is judged
+    static constexpr float completeTime = 0.5f;  // seconds of falling before the drop counts as finished
+    static constexpr float heighPos = 8.1f;      // world height at or below which a drop lies on the ground
+    static constexpr float leaveHeigh = 7.3f;    // world height at or below which a drop has left the scene
+    static constexpr float boundMinX = -0.6f;    // the cart's walls (world): outside them a drop falls straight
     static constexpr float boundMaxX = 0.8f;
     static constexpr float boundMinZ = -9.0f;
     static constexpr float boundMaxZ = -7.4f;

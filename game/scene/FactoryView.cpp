@@ -57,7 +57,9 @@ bool shown(const engine::Ref<T>& c) {
     return false;
 }
 
-bool isUnlocked(const FloorView* view) { return view && view->FloorInfo && view->FloorInfo->State == FloorState::Unlock; }
+bool isUnlocked(const FloorView* view) {
+    return view && view->FloorInfo && view->FloorInfo->State == FloorState::Unlock;
+}
 
 }  // namespace
 
@@ -215,9 +217,8 @@ void FactoryView::CreateFloorView(bool isSpawnAnim) {
         }
         if (!view) {
             engine::SceneObject* parent = FloorParent.get();
-            engine::SceneObject* go =
-                ObjectPool::Instance().Get("Floor", floor->GetFloorName(), parent ? &parent->transform() : nullptr,
-                                           false);
+            engine::SceneObject* go = ObjectPool::Instance().Get("Floor", floor->GetFloorName(),
+                                                                 parent ? &parent->transform() : nullptr, false);
             if (!go) continue;
             ownedFloorViews.push_back(std::make_unique<FloorView>(go, floor->FactoryType));
             view = ownedFloorViews.back().get();

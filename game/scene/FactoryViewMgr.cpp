@@ -134,8 +134,7 @@ void FactoryViewMgr::MoveComplete(int FloorID, const std::string& /*ProductSID*/
         engine::logWarning("current Factory View is null!");
         return;
     }
-    if (FloorView* floorView = currentFactoryView->GetFloorViewWithID(FloorID))
-        floorView->ProductComplete(productInfo);
+    if (FloorView* floorView = currentFactoryView->GetFloorViewWithID(FloorID)) floorView->ProductComplete(productInfo);
 }
 
 FactoryView* FactoryViewMgr::GetFactoryViewFromID(int factoryID) {

@@ -151,20 +151,17 @@ void FloorUI::RefreshOilBtn() {
     bool unlockOn = false, startOn = false, timerOn = false;
     if (oilInfo) {
         switch (oilInfo->State()) {
-            case OilState::Lock:
-                unlockOn = true;
-                if (btnOilUnlock) btnOilUnlock->interactable = true;
-                break;
-            case OilState::WaitUnlock:
-                timerOn = true;
-                if (btnOilUnlock) btnOilUnlock->interactable = false;
-                break;
-            case OilState::WaitDrilling:
-                startOn = true;
-                break;
-            case OilState::Unlock:
-            case OilState::Empty:
-                break;
+        case OilState::Lock:
+            unlockOn = true;
+            if (btnOilUnlock) btnOilUnlock->interactable = true;
+            break;
+        case OilState::WaitUnlock:
+            timerOn = true;
+            if (btnOilUnlock) btnOilUnlock->interactable = false;
+            break;
+        case OilState::WaitDrilling: startOn = true; break;
+        case OilState::Unlock:
+        case OilState::Empty: break;
         }
     }
     show(btnOilUnlock, unlockOn);

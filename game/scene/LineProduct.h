@@ -10,7 +10,7 @@
 namespace engine {
 class BezierPath;
 class PathCreator;
-}
+}  // namespace engine
 
 namespace game {
 

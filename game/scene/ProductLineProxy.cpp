@@ -139,8 +139,8 @@ void ProductLineProxy::Update(float dt) {
     for (auto* s : shelves)
         if (s->State == ItemState::InUse && s->setSerial != stepSerial_) s->Update(step);
     // The path is built once per step for all carriers.
-    const bool riding = std::any_of(productList.begin(), productList.end(),
-                                    [](const auto& c) { return c->State == ItemState::InUse; });
+    const bool riding =
+        std::any_of(productList.begin(), productList.end(), [](const auto& c) { return c->State == ItemState::InUse; });
     if (riding) {
         engine::BezierPath world;
         if (auto* path = linePath_.get()) world = path->path();
@@ -313,9 +313,9 @@ void ProductLineProxy::AddDropCount(DropProductView* drop) {
 }
 
 void ProductLineProxy::RemoveDropCount(DropProductView* drop) {
-    waitSuckDic.erase(std::remove_if(waitSuckDic.begin(), waitSuckDic.end(),
-                                     [drop](const auto& e) { return e.first == drop; }),
-                      waitSuckDic.end());
+    waitSuckDic.erase(
+        std::remove_if(waitSuckDic.begin(), waitSuckDic.end(), [drop](const auto& e) { return e.first == drop; }),
+        waitSuckDic.end());
 }
 
 // ---- collectors ----

@@ -29,9 +29,9 @@ class ShalfItemView;
 // frame between SetData and ClearData.
 class ProductLineProxy : public engine::Tracked {
 public:
-    static constexpr float speed = 65.0f;  // shelf speed, line-local units per second
-    static constexpr int ShalfCount = 32;  // shelves of the first chain
-    static constexpr size_t suckCount = 65;  // products the pile holds before new ones fall through
+    static constexpr float speed = 65.0f;     // shelf speed, line-local units per second
+    static constexpr int ShalfCount = 32;     // shelves of the first chain
+    static constexpr size_t suckCount = 65;   // products the pile holds before new ones fall through
     static constexpr float NearRange = 4.0f;  // world height below a product within which a shelf takes it
 
     // itemGO: the line ("EnvRoot/productLine" with children "Path", "shelfs", "shelfs/shalf");
@@ -87,17 +87,17 @@ public:
     unsigned long long StepSerial() const { return stepSerial_; }
     bool Running() const { return running_; }
 
-    std::vector<ShalfItemView*> useShalfItemViewList;   // shelves running, in creation order
-    std::vector<ShalfItemView*> waitShalfItemViewList;  // free shelves
-    std::vector<std::unique_ptr<ShalfItemView>> allShalfList;  // every shelf built (owner)
-    std::vector<std::unique_ptr<LineProduct>> productList;     // every carrier built; free ones have State None
+    std::vector<ShalfItemView*> useShalfItemViewList;               // shelves running, in creation order
+    std::vector<ShalfItemView*> waitShalfItemViewList;              // free shelves
+    std::vector<std::unique_ptr<ShalfItemView>> allShalfList;       // every shelf built (owner)
+    std::vector<std::unique_ptr<LineProduct>> productList;          // every carrier built; free ones have State None
     std::vector<std::unique_ptr<DropProductView>> dropProductList;  // every drop view built
-    std::vector<DropProductView*> waitUseProductList;  // free drop views
-    std::vector<DropProductView*> antiqueDropView;     // drops carrying an antique
+    std::vector<DropProductView*> waitUseProductList;               // free drop views
+    std::vector<DropProductView*> antiqueDropView;                  // drops carrying an antique
     // The pile: drops that joined the cart, with their models, in arrival order.
     std::vector<std::pair<DropProductView*, engine::Ref<engine::SceneObject>>> waitSuckDic;
     std::vector<std::unique_ptr<CollectView>> collectViewList;  // every collector built; free ones have State None
-    CollectView* curCollectView = nullptr;  // the collector in service
+    CollectView* curCollectView = nullptr;                      // the collector in service
 
     size_t PileCount() const { return waitSuckDic.size(); }
     bool InPile(const DropProductView* drop) const;

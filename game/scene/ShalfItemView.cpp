@@ -71,42 +71,42 @@ void ShalfItemView::Update(float step) {
     if (!t) return;
     glm::vec3 p = t->localPosition();
     switch (MoveState) {
-        case ProductLineMoveState::MoveUp:
-            p.y -= step;
-            if (p.y <= UpLimit) {
-                p.y = UpLimit;
-                MoveState = ProductLineMoveState::MoveBack;
-            }
+    case ProductLineMoveState::MoveUp:
+        p.y -= step;
+        if (p.y <= UpLimit) {
+            p.y = UpLimit;
+            MoveState = ProductLineMoveState::MoveBack;
+        }
+        t->setLocalPosition(p);
+        break;
+    case ProductLineMoveState::MoveBack:
+        p.z -= step;
+        if (p.z <= BackLimit) {
+            p.z = BackLimit;
             t->setLocalPosition(p);
-            break;
-        case ProductLineMoveState::MoveBack:
-            p.z -= step;
-            if (p.z <= BackLimit) {
-                p.z = BackLimit;
-                t->setLocalPosition(p);
-                CreateLine();
-                if (lineProxy) lineProxy->AddShalf();
-                MoveState = ProductLineMoveState::MoveDown;
-            } else {
-                t->setLocalPosition(p);
-            }
-            break;
-        case ProductLineMoveState::MoveDown:
-            p.y += step;
+            CreateLine();
+            if (lineProxy) lineProxy->AddShalf();
+            MoveState = ProductLineMoveState::MoveDown;
+        } else {
             t->setLocalPosition(p);
-            if (p.y >= EndLimit) {
-                ClearData();
-                return;
-            }
-            break;
-        case ProductLineMoveState::MoveForward:
-            p.z += step;
-            if (p.z >= ForwardLimit) {
-                p.z = ForwardLimit;
-                MoveState = ProductLineMoveState::MoveUp;
-            }
-            t->setLocalPosition(p);
-            break;
+        }
+        break;
+    case ProductLineMoveState::MoveDown:
+        p.y += step;
+        t->setLocalPosition(p);
+        if (p.y >= EndLimit) {
+            ClearData();
+            return;
+        }
+        break;
+    case ProductLineMoveState::MoveForward:
+        p.z += step;
+        if (p.z >= ForwardLimit) {
+            p.z = ForwardLimit;
+            MoveState = ProductLineMoveState::MoveUp;
+        }
+        t->setLocalPosition(p);
+        break;
     }
     KeepSpacing();
 }
@@ -181,8 +181,7 @@ void ShalfItemView::AddRamdomProduct(DropProductView* drop, const std::string& n
     drop->SetUpParent(this, glm::vec3(x, 0.0f, z));
     KeyDic.erase(old->DropName);
     KeyDic[name] = drop;
-    if (old->DropName.empty())
-        ZarnGames::SDKBundle::TrackCustomEvent("lastDropView_null", {std::to_string(index)});
+    if (old->DropName.empty()) ZarnGames::SDKBundle::TrackCustomEvent("lastDropView_null", {std::to_string(index)});
     old->ClearData();
 }
 

@@ -22,19 +22,19 @@ class ProductLineProxy;
 // line's free list. All values are in the line's local units.
 class ShalfItemView : public engine::Tracked {
 public:
-    static constexpr float HEGIH = 100.0f;        // spacing of the first chain
+    static constexpr float HEGIH = 100.0f;  // spacing of the first chain
     static constexpr float UpLimit = -60.0f;
     static constexpr float BackLimit = -8.0f;
     static constexpr float ForwardLimit = 0.0f;
-    static constexpr float DownLimit = 3143.0f;   // kept for completeness; the release height is EndLimit
+    static constexpr float DownLimit = 3143.0f;  // kept for completeness; the release height is EndLimit
     static constexpr float EndLimit = 375.0f;
-    static constexpr float OffsetValue = 4.5f;    // half-width of the random x placement
-    static constexpr float EnterY = 3240.0f;      // where a shelf added later enters the chain
-    static constexpr float SnapFrom = 400.0f;     // spacing is kept only while the shelf ahead is at least here
+    static constexpr float OffsetValue = 4.5f;  // half-width of the random x placement
+    static constexpr float EnterY = 3240.0f;    // where a shelf added later enters the chain
+    static constexpr float SnapFrom = 400.0f;   // spacing is kept only while the shelf ahead is at least here
     static constexpr float MinGap = 95.0f;
     static constexpr float MaxGap = 105.0f;
     static constexpr float ScaleInTime = 0.3f;
-    static constexpr size_t FullCount = 5;        // drops on a shelf before new ones vanish or replace
+    static constexpr size_t FullCount = 5;  // drops on a shelf before new ones vanish or replace
 
     explicit ShalfItemView(engine::SceneObject* itemGO);
     ~ShalfItemView() override;

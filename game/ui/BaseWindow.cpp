@@ -122,30 +122,29 @@ void BaseWindow::PlayOpenAnim() {
     auto& tr = obj->transform();
     auto* group = canvasGroup.get();
     switch (type) {
-        case OpenAnimType::Position:
-            tr.setLocalPosition(info->defaultPos);
-            HoldAnim(engine::tween::localMoveTo(obj, info->openPos, time), &BaseWindow::OnOpen);
-            return;
-        case OpenAnimType::Scale:
-            tr.setLocalScale(glm::vec3(0.0f));
-            HoldAnim(engine::tween::scaleTo(obj, 1.0f, time), &BaseWindow::OnOpen);
-            return;
-        case OpenAnimType::Alpha:
-            if (group) group->alpha = 0.0f;
-            HoldAnim(engine::tween::fadeTo(group, 1.0f, time), &BaseWindow::OnOpen);
-            return;
-        case OpenAnimType::ScaleAndAlpha:
-            if (group) group->alpha = 0.0f;
-            tr.setLocalScale(glm::vec3(0.0f));
-            HoldAnim(engine::tween::scaleTo(obj, 1.0f, time), &BaseWindow::OnOpen);
-            engine::tween::fadeTo(group, 1.0f, time).unscaled().boundTo(this);
-            return;
-        case OpenAnimType::Custom:
-            engine::logError("未实现");
-            OnOpen();
-            return;
-        case OpenAnimType::None:
-            break;
+    case OpenAnimType::Position:
+        tr.setLocalPosition(info->defaultPos);
+        HoldAnim(engine::tween::localMoveTo(obj, info->openPos, time), &BaseWindow::OnOpen);
+        return;
+    case OpenAnimType::Scale:
+        tr.setLocalScale(glm::vec3(0.0f));
+        HoldAnim(engine::tween::scaleTo(obj, 1.0f, time), &BaseWindow::OnOpen);
+        return;
+    case OpenAnimType::Alpha:
+        if (group) group->alpha = 0.0f;
+        HoldAnim(engine::tween::fadeTo(group, 1.0f, time), &BaseWindow::OnOpen);
+        return;
+    case OpenAnimType::ScaleAndAlpha:
+        if (group) group->alpha = 0.0f;
+        tr.setLocalScale(glm::vec3(0.0f));
+        HoldAnim(engine::tween::scaleTo(obj, 1.0f, time), &BaseWindow::OnOpen);
+        engine::tween::fadeTo(group, 1.0f, time).unscaled().boundTo(this);
+        return;
+    case OpenAnimType::Custom:
+        engine::logError("未实现");
+        OnOpen();
+        return;
+    case OpenAnimType::None: break;
     }
     OnOpen();
 }
@@ -160,26 +159,21 @@ void BaseWindow::PlayCloseAnim() {
     auto* obj = object();
     auto* group = canvasGroup.get();
     switch (type) {
-        case OpenAnimType::Position:
-            obj->transform().setLocalPosition(info->openPos);
-            HoldAnim(engine::tween::localMoveTo(obj, info->defaultPos, time), &BaseWindow::OnClose);
-            return;
-        case OpenAnimType::Scale:
-            HoldAnim(engine::tween::scaleTo(obj, 0.0f, time), &BaseWindow::OnClose);
-            return;
-        case OpenAnimType::Alpha:
-            HoldAnim(engine::tween::fadeTo(group, 0.0f, time), &BaseWindow::OnClose);
-            return;
-        case OpenAnimType::ScaleAndAlpha:
-            HoldAnim(engine::tween::scaleTo(obj, 0.0f, time), &BaseWindow::OnClose);
-            engine::tween::fadeTo(group, 0.0f, time).unscaled().boundTo(this);
-            return;
-        case OpenAnimType::Custom:
-            engine::logError("未实现");
-            OnClose();
-            return;
-        case OpenAnimType::None:
-            break;
+    case OpenAnimType::Position:
+        obj->transform().setLocalPosition(info->openPos);
+        HoldAnim(engine::tween::localMoveTo(obj, info->defaultPos, time), &BaseWindow::OnClose);
+        return;
+    case OpenAnimType::Scale: HoldAnim(engine::tween::scaleTo(obj, 0.0f, time), &BaseWindow::OnClose); return;
+    case OpenAnimType::Alpha: HoldAnim(engine::tween::fadeTo(group, 0.0f, time), &BaseWindow::OnClose); return;
+    case OpenAnimType::ScaleAndAlpha:
+        HoldAnim(engine::tween::scaleTo(obj, 0.0f, time), &BaseWindow::OnClose);
+        engine::tween::fadeTo(group, 0.0f, time).unscaled().boundTo(this);
+        return;
+    case OpenAnimType::Custom:
+        engine::logError("未实现");
+        OnClose();
+        return;
+    case OpenAnimType::None: break;
     }
     OnClose();
 }

@@ -25,9 +25,9 @@ class WindowMgr;
 class BaseWindow : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> emptyClose;  // the tap-outside area, or none
-    MaskItemView* mask = nullptr;                   // borrowed from the manager's pool while open
-    bool hasOpen = false;                           // set at the start of opening, cleared at the start of closing
-    engine::TweenHandle tweener;                    // the running open or close animation (the one whose end counts)
+    MaskItemView* mask = nullptr;                 // borrowed from the manager's pool while open
+    bool hasOpen = false;                         // set at the start of opening, cleared at the start of closing
+    engine::TweenHandle tweener;                  // the running open or close animation (the one whose end counts)
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
 
     void fields(engine::FieldVisitor& v) override;

@@ -66,8 +66,10 @@ BottomPanelProxy::BottomPanelProxy(engine::SceneObject* go) : itemGO_(go) {
 
     // Until the guide markers exist as components, each step's hand is the "Click" child of its button.
     const std::pair<GuideType, const char*> hands[] = {
-        {GuideType::Collect, "btnCollect/Click"},        {GuideType::Mission, "btnMisson/Click"},
-        {GuideType::Shop, "btnShop/Click"},              {GuideType::Upgrade, "btnUpgrade/Click"},
+        {GuideType::Collect, "btnCollect/Click"},
+        {GuideType::Mission, "btnMisson/Click"},
+        {GuideType::Shop, "btnShop/Click"},
+        {GuideType::Upgrade, "btnUpgrade/Click"},
         {GuideType::Achievenment, "btnAchievement/Click"},
     };
     for (auto& [type, path] : hands)
@@ -213,10 +215,9 @@ void BottomPanelProxy::AddButtons() {
 }
 
 void BottomPanelProxy::RemoveButtons() {
-    const std::pair<Button*, int> buttons[] = {{btnPre, kPre},         {btnNext, kNext},
-                                               {btnPortal, kPortal},   {btnShop, kShop},
-                                               {btnMission, kMission}, {btnCollect, kCollect},
-                                               {btnUpgrade, kUpgrade}, {btnAchievement, kAchievement}};
+    const std::pair<Button*, int> buttons[] = {
+        {btnPre, kPre},         {btnNext, kNext},       {btnPortal, kPortal},   {btnShop, kShop},
+        {btnMission, kMission}, {btnCollect, kCollect}, {btnUpgrade, kUpgrade}, {btnAchievement, kAchievement}};
     for (auto& [btn, id] : buttons)
         if (btn) btn->removeListener(this, id);
 }

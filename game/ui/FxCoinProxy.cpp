@@ -33,13 +33,13 @@ void FxCoinProxy::Spawn(const glm::vec3& start, const glm::vec3& target, float r
 
     tweener.kill();
     const float duration = glm::distance(spawnPos, flyPos) * 0.5f;
-    tweener = engine::tween::to([this] { return pos_; }, [this](const glm::vec3& p) { setPosition(p); }, flyPos,
-                                duration)
-                  .boundTo(this)
-                  .onComplete([this] {
-                      canCollect = true;
-                      Collect();
-                  });
+    tweener =
+        engine::tween::to([this] { return pos_; }, [this](const glm::vec3& p) { setPosition(p); }, flyPos, duration)
+            .boundTo(this)
+            .onComplete([this] {
+                canCollect = true;
+                Collect();
+            });
 }
 
 void FxCoinProxy::Collect() {
@@ -47,10 +47,10 @@ void FxCoinProxy::Collect() {
     canCollect = false;
     tweener.kill();
     const float duration = speed > 0.0f ? glm::distance(pos_, targetPos) / speed : 0.0f;
-    tweener = engine::tween::to([this] { return pos_; }, [this](const glm::vec3& p) { setPosition(p); }, targetPos,
-                                duration)
-                  .boundTo(this)
-                  .onComplete([this] { ClearData(); });
+    tweener =
+        engine::tween::to([this] { return pos_; }, [this](const glm::vec3& p) { setPosition(p); }, targetPos, duration)
+            .boundTo(this)
+            .onComplete([this] { ClearData(); });
 }
 
 void FxCoinProxy::ClearData() {

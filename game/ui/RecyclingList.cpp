@@ -222,8 +222,7 @@ void RecyclingList::onLateFrame(float) {
     if (binding_ || count_ <= 0) return;
     float offset = 0.0f, viewHeight = 0.0f;
     measure(offset, viewHeight);
-    if (std::abs(offset - laidOffset_) > kMoveEpsilon || std::abs(viewHeight - laidView_) > kMoveEpsilon)
-        layout(false);
+    if (std::abs(offset - laidOffset_) > kMoveEpsilon || std::abs(viewHeight - laidView_) > kMoveEpsilon) layout(false);
 }
 
 engine::SceneObject* RecyclingList::cellOfRow(int row) const {

@@ -19,8 +19,9 @@ namespace game {
 // A long list over the scroll rect on its object that keeps only as many row objects as the view can show
 // (⌈view height / row pitch⌉ + 1). The rows are copies of `rowTemplate` (a hidden child of the scroll
 // content), stacked from the top of the content one row pitch (the template's height plus `spacing`) apart;
-// the content, a direct child of the view, is made tall enough for every row. Each copy, a "cell", keeps its identity and is handed from
-// row to row as the view scrolls; the cell callback then fills it for its new row (rows count from 1).
+// the content, a direct child of the view, is made tall enough for every row. Each copy, a "cell", keeps its identity
+// and is handed from row to row as the view scrolls; the cell callback then fills it for its new row (rows count from
+// 1).
 //
 // A callback may call setCount or refresh: that call runs when the current pass ends. Callbacks must not
 // destroy cells.

@@ -10,7 +10,9 @@
 namespace game {
 
 // Screen classes by aspect ratio (width / height).
+// clang-format off
 #define STRATA_SAFE_ADAPT_DEVICES(X) X(Phone, 0) X(PhoneX, 1) X(Ipad, 2)
+// clang-format on
 STRATA_DEFINE_ENUM(SafeAdaptDevice, STRATA_SAFE_ADAPT_DEVICES)
 
 // Moves or scales a panel once, on creation, for tall or wide screens: a PhoneX adapter shifts the panel by
@@ -21,7 +23,7 @@ class SafeAdapt : public engine::Component {
 public:
     using Device = SafeAdaptDevice;
 
-    int _sdkVersion = -1;          // cached API level; -1 = not read yet
+    int _sdkVersion = -1;           // cached API level; -1 = not read yet
     Device device = Device::Phone;  // the class found on creation
     float AdaptMoveY = -88.0f;
     float scale = 0.75f;

@@ -20,7 +20,6 @@ class TipInfo;
 template <class T, class Tip = TipInfo>
 class TipInfoWindow : public BaseWindowWrapper<T> {
 public:
-
     engine::ui::Button* btnClose = nullptr;
     engine::ui::Button* btnOK = nullptr;
     engine::ui::Text* txtTitle = nullptr;

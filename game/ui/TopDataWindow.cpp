@@ -132,15 +132,12 @@ void TopDataWindow::OnShowFlyCoin(const Args& args) {
     glm::vec3 target(0.0f);
     const char* icon = kCoinIcon;
     switch (type) {
-        case CurrencyType::Cash:
-            target = FxCoinProxy::UiWorldOf(imgCoin ? imgCoin->object() : nullptr);
-            break;
-        case CurrencyType::Diamond:
-            target = FxCoinProxy::UiWorldOf(imgDiamond ? imgDiamond->object() : nullptr);
-            icon = kDiamondIcon;
-            break;
-        default:
-            break;
+    case CurrencyType::Cash: target = FxCoinProxy::UiWorldOf(imgCoin ? imgCoin->object() : nullptr); break;
+    case CurrencyType::Diamond:
+        target = FxCoinProxy::UiWorldOf(imgDiamond ? imgDiamond->object() : nullptr);
+        icon = kDiamondIcon;
+        break;
+    default: break;
     }
     if (count < 1) return;
 

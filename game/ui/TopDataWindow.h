@@ -42,8 +42,8 @@ public:
     engine::Ref<engine::ui::Button> btnAddDiamond;
     engine::Ref<engine::ui::Button> btnClose;
     engine::Ref<engine::ui::Button> btnSetting;
-    std::string closeWindowName;  // class name of the window the close button closes, or empty
-    bool isFarm = false;          // the farm scene is shown
+    std::string closeWindowName;                 // class name of the window the close button closes, or empty
+    bool isFarm = false;                         // the farm scene is shown
     engine::Ref<engine::ui::RectTransform> Pos;  // anchor the farm moves over a scene point to aim at the bar
     engine::Ref<engine::ui::RectTransform> Root;
 

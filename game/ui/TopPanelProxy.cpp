@@ -87,9 +87,8 @@ void TopPanelProxy::RefreshNewFloorTip() {
 }
 
 void TopPanelProxy::RefreshBtnShowEnemy() {
-    Util::SetExpandActive(objectOf(btnShowEnemey),
-                          EnemyMgr::Instance().fightState == EnemyFightState::WaitAttack &&
-                              !CameraViewMgr::Instance().IsNearEnmeyPos());
+    Util::SetExpandActive(objectOf(btnShowEnemey), EnemyMgr::Instance().fightState == EnemyFightState::WaitAttack &&
+                                                       !CameraViewMgr::Instance().IsNearEnmeyPos());
 }
 
 void TopPanelProxy::RefreshEnemy() {
@@ -253,10 +252,9 @@ void TopPanelProxy::AddButtons() {
 }
 
 void TopPanelProxy::RemoveButtons() {
-    const std::pair<Button*, int> buttons[] = {{btnSpin, kSpin},           {btnFight, kFight},
-                                               {btnSecurity, kSecurity},   {btnFarmBuild, kFarmBuild},
-                                               {btnNewFloor, kNewFloor},   {btnNewDrill, kNewDrill},
-                                               {btnShowEnemey, kShowEnemy}};
+    const std::pair<Button*, int> buttons[] = {
+        {btnSpin, kSpin},         {btnFight, kFight},       {btnSecurity, kSecurity},   {btnFarmBuild, kFarmBuild},
+        {btnNewFloor, kNewFloor}, {btnNewDrill, kNewDrill}, {btnShowEnemey, kShowEnemy}};
     for (auto& [btn, id] : buttons)
         if (btn) btn->removeListener(this, id);
 }

@@ -69,11 +69,11 @@ void UIRootTwoD::BuildMissingCanvases() {
 
 engine::ui::Canvas* UIRootTwoD::CanvasOf(WindowType winType) const {
     switch (winType) {
-        case WindowType::Normal: return normalCanvas.get();
-        case WindowType::Modal: return modalCanvas.get();
-        case WindowType::Tips: return tipCanvas.get();
-        case WindowType::System: return systemCanvas.get();
-        case WindowType::Top: return topCanvas.get();
+    case WindowType::Normal: return normalCanvas.get();
+    case WindowType::Modal: return modalCanvas.get();
+    case WindowType::Tips: return tipCanvas.get();
+    case WindowType::System: return systemCanvas.get();
+    case WindowType::Top: return topCanvas.get();
     }
     return nullptr;
 }

@@ -15,12 +15,12 @@ public:
     WindowType windowType = WindowType::Normal;
     OpenAnimType openAnimType = OpenAnimType::None;
     OpenAnimType closeAnimType = OpenAnimType::None;
-    float animTime = 0.3f;     // seconds, both animations
-    bool closeOnEmpty = false;  // a tap outside the content closes the window
-    bool mask = false;          // a dim mask lies behind the window while it is open
+    float animTime = 0.3f;       // seconds, both animations
+    bool closeOnEmpty = false;   // a tap outside the content closes the window
+    bool mask = false;           // a dim mask lies behind the window while it is open
     glm::vec3 defaultPos{0.0f};  // where the Position animation starts (open) and ends (close)
     glm::vec3 openPos{0.0f};     // local position of the open window
-    int group = 0;              // opening a window of group g != 0 first closes the open windows of g
+    int group = 0;               // opening a window of group g != 0 first closes the open windows of g
 
     void fields(engine::FieldVisitor& v) override;
 };

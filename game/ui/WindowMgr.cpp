@@ -4,11 +4,11 @@
 #include <unordered_set>
 
 #include "engine/Engine.h"
-#include "engine/ui/Button.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/log/Log.h"
+#include "engine/ui/Button.h"
 #include "game/core/LocalAssetMgr.h"
 #include "game/ui/UIRootTwoD.h"
 
@@ -59,7 +59,8 @@ void WindowMgr::CloseWindow(const std::string& winName) {
 }
 
 int WindowMgr::ShownCount() const {
-    return static_cast<int>(std::count_if(openNow.begin(), openNow.end(), [this](const std::string& n) { return IsManaged(n); }));
+    return static_cast<int>(
+        std::count_if(openNow.begin(), openNow.end(), [this](const std::string& n) { return IsManaged(n); }));
 }
 
 bool WindowMgr::IsOpen(const std::string& windowName) const {

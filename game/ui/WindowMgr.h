@@ -91,11 +91,11 @@ private:
 
 // Registers a window class both as a template component and as a window the name-based calls open:
 //     STRATA_REGISTER_WINDOW(ShopWindow);
-#define STRATA_REGISTER_WINDOW(Type)                                                                          \
-    static const bool strata_registered_window_##Type =                                                      \
-        (::game::WindowMgr::RegisterWindowType(                                                               \
-             std::string(Type::kTypeName), [] { return std::unique_ptr<::engine::Component>(new Type()); },  \
-             typeid(Type)),                                                                                   \
+#define STRATA_REGISTER_WINDOW(Type) \
+    static const bool strata_registered_window_##Type = \
+        (::game::WindowMgr::RegisterWindowType( \
+             std::string(Type::kTypeName), [] { return std::unique_ptr<::engine::Component>(new Type()); }, \
+             typeid(Type)), \
          true)
 
 }  // namespace game

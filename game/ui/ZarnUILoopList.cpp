@@ -45,8 +45,7 @@ void ZarnUILoopList::RefreshList(bool refreshData) {
     // The scroll rect's own space: origin at its pivot, in its units.
     const glm::vec2 origin = ownRt ? own.min + (own.max - own.min) * ownRt->pivot : glm::vec2(0.0f);
     const glm::vec2 ownSize = own.max - own.min;
-    const glm::vec2 unit =
-        ownRt && ownSize.x > 0.0f && ownSize.y > 0.0f ? ownSize / ownRt->size() : glm::vec2(1.0f);
+    const glm::vec2 unit = ownRt && ownSize.x > 0.0f && ownSize.y > 0.0f ? ownSize / ownRt->size() : glm::vec2(1.0f);
     // Indices: the update callback may add cells.
     for (size_t i = 0; i < cellList.size(); ++i) {
         auto* cell = cellList[i].cell.get();

@@ -4,7 +4,9 @@ namespace game {
 
 STRATA_REGISTER_WINDOW(LoadingWindow);
 
-void LoadingWindow::InitMsg() { Send::RegisterMsg(SendType::LoadingProgress, Listener<&LoadingWindow::OnLoadingProgress>(this)); }
+void LoadingWindow::InitMsg() {
+    Send::RegisterMsg(SendType::LoadingProgress, Listener<&LoadingWindow::OnLoadingProgress>(this));
+}
 
 void LoadingWindow::ClearMsg() {
     Send::UnregisterMsg(SendType::LoadingProgress, Listener<&LoadingWindow::OnLoadingProgress>(this));

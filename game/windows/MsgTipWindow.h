@@ -44,9 +44,9 @@ public:
     engine::SceneObject* imgBG = nullptr;  // the toast's panel; its fade is the closing animation
     engine::ui::Button* btnClose = nullptr;
 
-    float curTime = 0.0f;     // seconds shown so far (scaled game time)
-    float closeTime = 1.5f;   // seconds before the closing starts
-    float closeDelay = 0.5f;  // length of the closing animation, after which the window closes
+    float curTime = 0.0f;           // seconds shown so far (scaled game time)
+    float closeTime = 1.5f;         // seconds before the closing starts
+    float closeDelay = 0.5f;        // length of the closing animation, after which the window closes
     engine::RoutineHandle coDelay;  // the running close routine, or none
 
     bool Closing() const { return coDelay && !coDelay->done; }

@@ -49,9 +49,12 @@ protected:
         std::map<std::string, std::string> out;
         for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
             const std::string rel = fs::relative(it->path(), dir).string();
-            if (it->is_symlink()) out[rel] = "-> " + fs::read_symlink(it->path()).string();
-            else if (it->is_directory()) out[rel] = "folder";
-            else out[rel] = read(it->path());
+            if (it->is_symlink())
+                out[rel] = "-> " + fs::read_symlink(it->path()).string();
+            else if (it->is_directory())
+                out[rel] = "folder";
+            else
+                out[rel] = read(it->path());
         }
         return out;
     }
@@ -79,10 +82,9 @@ TEST_F(DataDirTest, TheGamesOwnNamesAreKnownAndNothingElse) {
           store + ".corrupt-1700000000", store + ".corrupt-1700000000-2", store + ".corrupt-1700000000-wal",
           store + ".corrupt-1700000000-12-journal"})
         EXPECT_TRUE(DataDir::IsGameFile(own)) << own;
-    for (const std::string& foreign :
-         {std::string(), std::string("notes.txt"), store + ".bak", store + ".corrupt-", store + ".corrupt-abc",
-          store + ".corrupt-1-2-3", store + ".corrupt-1-shm", store + ".corrupt-1-", std::string("strata.log.1"),
-          std::string("x") + store})
+    for (const std::string& foreign : {std::string(), std::string("notes.txt"), store + ".bak", store + ".corrupt-",
+                                       store + ".corrupt-abc", store + ".corrupt-1-2-3", store + ".corrupt-1-shm",
+                                       store + ".corrupt-1-", std::string("strata.log.1"), std::string("x") + store})
         EXPECT_FALSE(DataDir::IsGameFile(foreign)) << foreign;
 }
 
@@ -119,13 +121,11 @@ TEST_F(DataDirTest, AForeignEntryRefusesFreshAndNothingIsDeleted) {
     const Case cases[] = {
         {"a file", [](const fs::path& d) { write(d / "notes.txt", "mine"); }, "notes.txt"},
         {"a folder", [](const fs::path& d) { fs::create_directories(d / "projects" / "src"); }, "projects"},
-        {"a symlink to a file outside", [this](const fs::path& d) { fs::create_symlink(outside, d / "link"); },
-         "link"},
+        {"a symlink to a file outside", [this](const fs::path& d) { fs::create_symlink(outside, d / "link"); }, "link"},
         {"a symlink to a folder outside", [this](const fs::path& d) { fs::create_directory_symlink(root, d / "up"); },
          "up"},
         {"a folder under a file name of the game",
-         [](const fs::path& d) { fs::create_directories(d / "prefs.db-shm"); },
-         "prefs.db-shm"},
+         [](const fs::path& d) { fs::create_directories(d / "prefs.db-shm"); }, "prefs.db-shm"},
         {"a name close to the game's", [](const fs::path& d) { write(d / "prefs.db.corrupt-backup", "mine"); },
          "prefs.db.corrupt-backup"},
     };
@@ -181,8 +181,8 @@ TEST_F(DataDirTest, APathTheGameMustNotWriteIsRefusedBeforeAnythingIsWritten) {
         {"inside the assets",
          "--assets " + quoted(assets.string()) + " --data-dir " + quoted((assets / "save").string()),
          "lies inside the assets folder"},
-        {"the assets folder itself, fresh", "--fresh --assets " + quoted(assets.string()) + " --data-dir " +
-                                                quoted((root / "." / "assets").string()),
+        {"the assets folder itself, fresh",
+         "--fresh --assets " + quoted(assets.string()) + " --data-dir " + quoted((root / "." / "assets").string()),
          "lies inside the assets folder"},
     };
     for (const Case& c : cases) {
@@ -204,8 +204,10 @@ TEST_F(DataDirTest, AnUnwritableDirIsRefused) {
                              : ::chmod(data.c_str(), 0500) == 0;
     if (!locked) GTEST_SKIP() << "running as root on a file system without immutable folders: nothing refuses root";
     const auto run = runProgram("--headless --frames 1 --data-dir " + quoted(data.string()));
-    if (root) std::system(("chattr -i " + quoted(data.string())).c_str());
-    else ::chmod(data.c_str(), 0755);
+    if (root)
+        std::system(("chattr -i " + quoted(data.string())).c_str());
+    else
+        ::chmod(data.c_str(), 0755);
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.errors.find("cannot write in the data dir " + data.string()), std::string::npos) << run.errors;
     EXPECT_TRUE(fs::is_empty(data));
@@ -213,8 +215,8 @@ TEST_F(DataDirTest, AnUnwritableDirIsRefused) {
 
 TEST_F(DataDirTest, FreshRemovesAGameSubFolderOnlyWhenAllItHoldsIsTheGames) {
     // A layout with a sub-folder of its own, as services that keep files will have.
-    DataDir::Layout layout{"", &DataDir::IsGameFile,
-                           {{"services", [](std::string_view name) { return name.ends_with(".json"); }, {}}}};
+    DataDir::Layout layout{
+        "", &DataDir::IsGameFile, {{"services", [](std::string_view name) { return name.ends_with(".json"); }, {}}}};
     makeGameDir();
     fs::create_directories(data / "services");
     write(data / "services" / "ads.json", "{}");

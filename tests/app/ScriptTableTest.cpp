@@ -55,10 +55,25 @@ TEST(ScriptTableTest, EveryKindHasOneEntryAndEveryNameFindsIt) {
 TEST(ScriptTableTest, ALineRunsAsTheEntryOfItsName) {
     // One well-formed line per command: the parser takes the kind from the entry its first word names.
     const char* lines[] = {
-        "frames 1",         "wait 1",           "clock +1",        "focus lost",        "restart",
-        "quit",             "expect-log a",     "expect-no-log a", "expect-pref K == 1", "expect-active A/b",
-        "expect-inactive A", "expect-text A t", "call collect",    "click A/b[1]",      "drag 1 2 3 4",
-        "screenshot a.png", "key Escape",       "repeat 2 frames 1", "profile p.prefs",
+        "frames 1",
+        "wait 1",
+        "clock +1",
+        "focus lost",
+        "restart",
+        "quit",
+        "expect-log a",
+        "expect-no-log a",
+        "expect-pref K == 1",
+        "expect-active A/b",
+        "expect-inactive A",
+        "expect-text A t",
+        "call collect",
+        "click A/b[1]",
+        "drag 1 2 3 4",
+        "screenshot a.png",
+        "key Escape",
+        "repeat 2 frames 1",
+        "profile p.prefs",
     };
     std::set<std::string_view> covered;
     for (const char* line : lines) {

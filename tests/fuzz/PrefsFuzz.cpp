@@ -91,9 +91,12 @@ std::map<std::string, Value> parseProfile(std::string_view data) {
 }
 
 void write(engine::Prefs& prefs, const std::string& key, const Value& v) {
-    if (const auto* i = std::get_if<int64_t>(&v)) prefs.setLong(key, *i);
-    else if (const auto* f = std::get_if<float>(&v)) prefs.setFloat(key, *f);
-    else prefs.setString(key, std::get<std::string>(v));
+    if (const auto* i = std::get_if<int64_t>(&v))
+        prefs.setLong(key, *i);
+    else if (const auto* f = std::get_if<float>(&v))
+        prefs.setFloat(key, *f);
+    else
+        prefs.setString(key, std::get<std::string>(v));
 }
 
 // What the tables allow, worked out here on its own rather than through the readers under test.
@@ -220,9 +223,9 @@ void PrefsProfile(std::string_view data) {
         if (!std::isfinite(factory->Coin()) || factory->Coin() < 0)
             fail(data, "factory coin " + engine::text::toText(factory->Coin()));
         for (game::FloorInfo* floor : factory->UseFloorInfoList()) {
-            if (floor->Level() < 0 || floor->Level() > game::FactoryInfo::MAX_FLOOR_LEVEL ||
-                floor->PrestigeLv() < 0 || floor->PrestigeLv() > floor->GetFloorIndexFromAll() ||
-                floor->FloorAntique() < 0 || floor->FloorAntique() > game::AntiqueMgr::MAX_ID)
+            if (floor->Level() < 0 || floor->Level() > game::FactoryInfo::MAX_FLOOR_LEVEL || floor->PrestigeLv() < 0 ||
+                floor->PrestigeLv() > floor->GetFloorIndexFromAll() || floor->FloorAntique() < 0 ||
+                floor->FloorAntique() > game::AntiqueMgr::MAX_ID)
                 fail(data, "floor " + std::to_string(floor->RefFloor->FloorID) + " out of range");
             if (!std::isfinite(floor->Gain())) fail(data, "floor gain " + engine::text::toText(floor->Gain()));
         }

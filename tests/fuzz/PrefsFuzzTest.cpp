@@ -31,13 +31,14 @@ std::string baseProfile() {
                      "/../tests/scenarios/offscreen/profiles/last_world_one_level_short.prefs");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_FALSE(text.empty());
-    text += "Diamond string 42\n"
-            "CurLanguage int 22\n"
-            "CURRENT_FLOOR int 199\n"
-            "Factory_FACTORY_COIN_KEY20 string 1234\n"
-            "Factory_FACTORY_COIN_KEY1 int 99\n"
-            "FLOOR_ANTIQUE_161_17 int 3\n"
-            "FLOOR_LEVEL_1_1 int 25\n";
+    text +=
+        "Diamond string 42\n"
+        "CurLanguage int 22\n"
+        "CURRENT_FLOOR int 199\n"
+        "Factory_FACTORY_COIN_KEY20 string 1234\n"
+        "Factory_FACTORY_COIN_KEY1 int 99\n"
+        "FLOOR_ANTIQUE_161_17 int 3\n"
+        "FLOOR_LEVEL_1_1 int 25\n";
     return text;
 }
 
@@ -83,8 +84,8 @@ protected:
 // Every reader of saved values on tens of thousands of mutated values: no crash, no hang, a sound result, and
 // exactly one log line for each rejected value (the entry aborts otherwise).
 TEST_F(PrefsFuzzTest, SavedValueReadersTakeMutatedValues) {
-    const std::vector<std::string> seeds = {"0",     "25",   "1234567890123", "2.5",    "-1", "1e15",
-                                            "1e250", "NaN",  "abc",           "2147483647"};
+    const std::vector<std::string> seeds = {"0",    "25",    "1234567890123", "2.5", "-1",
+                                            "1e15", "1e250", "NaN",           "abc", "2147483647"};
     for (const auto& s : seeds) fuzz::SavedValue(s);
     for (const auto& t : Mutator::nastyTokens()) fuzz::SavedValue(t);
     Mutator m(20250310);

@@ -63,8 +63,7 @@ void checkCommand(int line, const ScriptCommand& c, bool nested) {
         if (c.text.empty()) broken(line, "a command without its argument");
         break;
     case Kind::Focus:
-    case Kind::Quit:
-        break;
+    case Kind::Quit: break;
     }
 }
 
@@ -103,8 +102,10 @@ void fuzz::ScenarioScript(std::string_view data) {
         if (end == std::string_view::npos) end = data.size();
         ++number;
         std::string error;
-        if (ScriptParser::ParseLine(data.substr(start, end - start), error)) ++accepted;
-        else if (!error.empty()) ++rejected;
+        if (ScriptParser::ParseLine(data.substr(start, end - start), error))
+            ++accepted;
+        else if (!error.empty())
+            ++rejected;
         start = end + 1;
     }
     if (accepted != script.lines.size() || rejected != script.problems.size())

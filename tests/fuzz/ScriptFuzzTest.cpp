@@ -63,11 +63,30 @@ TEST(ScriptFuzzTest, MutatedScenariosAreReadOrRejectedWithAMessage) {
 
 TEST(ScriptFuzzTest, NastyTokensInEveryArgumentAreReadOrRejected) {
     const char* templates[] = {
-        "frames @",           "wait @",         "clock +@",           "clock @",         "restart -@",
-        "restart @",          "repeat @ frames 1", "repeat 2 wait @", "repeat 2 @",      "drag @ 0 10 10",
-        "drag 0 0 10 10 @",   "expect-pref Gold @ 5", "expect-pref Gold == @", "click Win/@/btn",
-        "expect-active @",    "expect-text @ coin", "expect-text Win/btn @", "call add-coin @", "call @",
-        "focus @",            "@ 5",            "@",                  "quit @",          "key @",
+        "frames @",
+        "wait @",
+        "clock +@",
+        "clock @",
+        "restart -@",
+        "restart @",
+        "repeat @ frames 1",
+        "repeat 2 wait @",
+        "repeat 2 @",
+        "drag @ 0 10 10",
+        "drag 0 0 10 10 @",
+        "expect-pref Gold @ 5",
+        "expect-pref Gold == @",
+        "click Win/@/btn",
+        "expect-active @",
+        "expect-text @ coin",
+        "expect-text Win/btn @",
+        "call add-coin @",
+        "call @",
+        "focus @",
+        "@ 5",
+        "@",
+        "quit @",
+        "key @",
     };
     std::string all;
     for (const char* t : templates)

@@ -62,8 +62,7 @@ void load(std::string_view text) {
     require(rows.size() <= raw.size(), "more typed rows than data lines", name);
     for (auto [key, row] : rows) {
         (void)key;
-        require(row.line >= 3 && row.line < 3 + static_cast<int>(raw.size()), "a row counted outside the table",
-                name);
+        require(row.line >= 3 && row.line < 3 + static_cast<int>(raw.size()), "a row counted outside the table", name);
     }
 }
 
@@ -78,18 +77,18 @@ constexpr Table table(std::string_view name) {
 }
 
 constexpr Table kTables[] = {
-    table<game::RefAttack>("attack"),           table<game::RefFloor>("floor"),
-    table<game::RefProduct>("product"),         table<game::RefUnits>("units"),
-    table<game::RefWorld>("world"),             table<game::RefMap>("map"),
-    table<game::RefCEO>("ceo"),                 table<game::RefCEOSkill>("ceoskill"),
-    table<game::RefBoost>("boost"),             table<game::RefShop>("shop"),
-    table<game::RefMission>("mission"),         table<game::RefSpin>("spin"),
-    table<game::RefUpgrade>("upgrade"),         table<game::RefAchievement>("achievement"),
-    table<game::RefTipGift>("tipgift"),         table<game::RefTipGuide>("tipguide"),
-    table<game::RefTipNews>("tipnews"),         table<game::RefFarmAnimal>("farmanimal"),
-    table<game::RefSoldier>("soldier"),         table<game::RefFarmUpgrade>("farmupgrade"),
-    table<game::RefGiftCard>("giftcard"),       table<game::RefAntique>("antique"),
-    table<game::RefLanguage>("language"),       table<game::RefSign>("sign"),
+    table<game::RefAttack>("attack"),     table<game::RefFloor>("floor"),
+    table<game::RefProduct>("product"),   table<game::RefUnits>("units"),
+    table<game::RefWorld>("world"),       table<game::RefMap>("map"),
+    table<game::RefCEO>("ceo"),           table<game::RefCEOSkill>("ceoskill"),
+    table<game::RefBoost>("boost"),       table<game::RefShop>("shop"),
+    table<game::RefMission>("mission"),   table<game::RefSpin>("spin"),
+    table<game::RefUpgrade>("upgrade"),   table<game::RefAchievement>("achievement"),
+    table<game::RefTipGift>("tipgift"),   table<game::RefTipGuide>("tipguide"),
+    table<game::RefTipNews>("tipnews"),   table<game::RefFarmAnimal>("farmanimal"),
+    table<game::RefSoldier>("soldier"),   table<game::RefFarmUpgrade>("farmupgrade"),
+    table<game::RefGiftCard>("giftcard"), table<game::RefAntique>("antique"),
+    table<game::RefLanguage>("language"), table<game::RefSign>("sign"),
     table<game::RefTask>("task"),
 };
 

@@ -31,7 +31,7 @@ enum class Kind { Int, Float, Bool, String, Enum };
 struct Column {
     std::string name;
     Kind kind;
-    std::string enumName;                     // Enum only
+    std::string enumName;                          // Enum only
     bool (*isMember)(std::string_view) = nullptr;  // Enum only
 };
 
@@ -59,16 +59,13 @@ const std::map<std::string, Schema>& schemas() {
         {"floor",
          {"RefFloor",
           "FloorID",
-          {i("FloorID"), i("Factory"), i("GrindRate"), i("UnlockTime"), e<FactoryType>("FactoryType"),
-           i("ProductID"), e<ProductType>("ProductType"), i("TipModel")}}},
+          {i("FloorID"), i("Factory"), i("GrindRate"), i("UnlockTime"), e<FactoryType>("FactoryType"), i("ProductID"),
+           e<ProductType>("ProductType"), i("TipModel")}}},
         {"product", {"RefProduct", "Lv", {i("Lv"), f("Speed")}}},
         {"units", {"RefUnits", "UnitsID", {i("UnitsID"), s("Part")}}},
-        {"world",
-         {"RefWorld", "Index", {i("Index"), i("WorldID"), s("MapName"), i("StartFactory"), i("EndFactory")}}},
+        {"world", {"RefWorld", "Index", {i("Index"), i("WorldID"), s("MapName"), i("StartFactory"), i("EndFactory")}}},
         {"map",
-         {"RefMap",
-          "Index",
-          {i("Index"), s("MapName"), b("ShowZoo"), e<FactoryType>("FactoryType"), s("FloorName")}}},
+         {"RefMap", "Index", {i("Index"), s("MapName"), b("ShowZoo"), e<FactoryType>("FactoryType"), s("FloorName")}}},
         {"ceo",
          {"RefCEO",
           "Index",
@@ -86,8 +83,7 @@ const std::map<std::string, Schema>& schemas() {
           "MissionId",
           {i("MissionId"), e<MissionType>("MissionType"), e<MissionMethod>("MissionMethod"), i("FactorId"),
            i("Condition"), s("Desc"), e<RewardType>("RewardType"), i("RewardValue")}}},
-        {"spin",
-         {"RefSpin", "Index", {i("Index"), e<RewardType>("RewardType"), i("Value"), i("Probability")}}},
+        {"spin", {"RefSpin", "Index", {i("Index"), e<RewardType>("RewardType"), i("Value"), i("Probability")}}},
         {"upgrade",
          {"RefUpgrade",
           "Index",
@@ -96,8 +92,8 @@ const std::map<std::string, Schema>& schemas() {
         {"achievement",
          {"RefAchievement",
           "Index",
-          {i("Index"), i("WorldID"), e<AchievementType>("AchievementType"), s("Desc"), i("ProductID"),
-           i("Condition"), f("Profit"), f("Difficulty")}}},
+          {i("Index"), i("WorldID"), e<AchievementType>("AchievementType"), s("Desc"), i("ProductID"), i("Condition"),
+           f("Profit"), f("Difficulty")}}},
         {"tipgift", {"RefTipGift", "Index", {i("Index"), e<TipGiftType>("TipGiftType"), s("Desc")}}},
         {"tipguide",
          {"RefTipGuide",
@@ -115,8 +111,8 @@ const std::map<std::string, Schema>& schemas() {
           "SoldierID",
           {i("SoldierID"), i("StarLevel"), i("MaxLevel"), f("TotalValue"), i("Control"),
            e<SoldierAbillity>("Abillity1"), e<SoldierAbillity>("Abillity2"), f("BaseAbillity1Value"),
-           f("AddAbillity1Value"), f("BaseAbillity2Value"), f("AddAbillity2Value"),
-           e<SoldierQuality>("SoldierQuality"), i("Weight"), s("Name")}}},
+           f("AddAbillity1Value"), f("BaseAbillity2Value"), f("AddAbillity2Value"), e<SoldierQuality>("SoldierQuality"),
+           i("Weight"), s("Name")}}},
         {"farmupgrade",
          {"RefFarmUpgrade",
           "FarmUpgradeID",
@@ -129,8 +125,8 @@ const std::map<std::string, Schema>& schemas() {
         {"language",
          {"RefLanguage",
           "Key",
-          {s("Key"), s("CN"), s("DE"), s("ES"), s("FR"), s("ID"), s("IT"), s("JA"), s("KO"), s("PT"), s("RU"),
-           s("TH"), s("TR"), s("VI"), s("ZH_TW")}}},
+          {s("Key"), s("CN"), s("DE"), s("ES"), s("FR"), s("ID"), s("IT"), s("JA"), s("KO"), s("PT"), s("RU"), s("TH"),
+           s("TR"), s("VI"), s("ZH_TW")}}},
         {"sign", {"RefSign", "Day", {i("Day"), e<RewardType>("RewardType"), i("RewardNum")}}},
         {"task", {"RefTask", "TaskId", {i("TaskId"), e<TaskType>("TaskType"), i("Condition")}}},
     };
@@ -179,7 +175,8 @@ bool goodCell(const Column& c, const std::string& cell) {
     switch (c.kind) {
     case Kind::Int: return goodInt(cell);
     case Kind::Float: return goodFloat(cell);
-    case Kind::Bool: return engine::text::equalsIgnoreCase(cell, "true") || engine::text::equalsIgnoreCase(cell, "false");
+    case Kind::Bool:
+        return engine::text::equalsIgnoreCase(cell, "true") || engine::text::equalsIgnoreCase(cell, "false");
     case Kind::Enum: return c.isMember(cell);
     case Kind::String: return true;
     }
@@ -198,8 +195,8 @@ std::string enumLine(const Schema& t, int line, const Column& c, const std::stri
 // The data lines of a table text as the format numbers them: pieces between line feeds, empty pieces dropped,
 // numbered from 1; white-space pieces keep their number but hold nothing.
 struct Lines {
-    bool header = false;        // line 2 holds something
-    std::vector<int> data;      // numbers of the non-blank lines from 3 on
+    bool header = false;    // line 2 holds something
+    std::vector<int> data;  // numbers of the non-blank lines from 3 on
 };
 
 Lines numberLines(std::string_view text) {
@@ -354,12 +351,14 @@ std::vector<Input> inputs(uint64_t seed, int perTable) {
                 mutated = text;
                 std::vector<size_t> cellStarts;
                 size_t second = mutated.find('\n', mutated.find('\n') + 1);
-                for (size_t p = second; p != std::string::npos && p + 1 < mutated.size(); p = mutated.find_first_of("\t\n", p + 1))
+                for (size_t p = second; p != std::string::npos && p + 1 < mutated.size();
+                     p = mutated.find_first_of("\t\n", p + 1))
                     cellStarts.push_back(p + 1);
                 if (!cellStarts.empty()) {
                     const size_t at = cellStarts[static_cast<size_t>(m.below(static_cast<int>(cellStarts.size())))];
                     const size_t end = std::min(mutated.find_first_of("\t\n", at), mutated.size());
-                    mutated.replace(at, end - at, tokens[static_cast<size_t>(m.below(static_cast<int>(tokens.size())))]);
+                    mutated.replace(at, end - at,
+                                    tokens[static_cast<size_t>(m.below(static_cast<int>(tokens.size())))]);
                 }
             } else {
                 mutated = m.mutate(text, 1 + k % 6);
@@ -376,8 +375,7 @@ char selector(const std::string& table) {
 }
 
 TEST(TableFuzz, EveryTableKnowsItsColumns) {
-    for (std::string_view name : fuzz::TableFuzzTables())
-        EXPECT_EQ(schemas().count(std::string(name)), 1u) << name;
+    for (std::string_view name : fuzz::TableFuzzTables()) EXPECT_EQ(schemas().count(std::string(name)), 1u) << name;
     EXPECT_EQ(fuzz::TableFuzzTables().size(), schemas().size());
 }
 

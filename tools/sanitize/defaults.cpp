@@ -11,13 +11,9 @@ STRATA_SANITIZER_DEFAULT __asan_default_options() {
     return "detect_leaks=1:check_initialization_order=1:strict_init_order=1:exitcode=23";
 }
 
-STRATA_SANITIZER_DEFAULT __ubsan_default_options() {
-    return "print_stacktrace=1:halt_on_error=1:exitcode=23";
-}
+STRATA_SANITIZER_DEFAULT __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1:exitcode=23"; }
 
-STRATA_SANITIZER_DEFAULT __lsan_default_options() {
-    return "suppressions=" STRATA_LSAN_SUPPRESSIONS;
-}
+STRATA_SANITIZER_DEFAULT __lsan_default_options() { return "suppressions=" STRATA_LSAN_SUPPRESSIONS; }
 
 // Libraries stay loaded until the process ends. The GL driver is loaded and unloaded with the video subsystem,
 // and its one-time allocations, held by its own globals, would turn into leaks without a stack once it is

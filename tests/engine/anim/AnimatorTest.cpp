@@ -121,7 +121,8 @@ TEST(AnimControllerParse, ReadsStatesTransitionsAndDefaults) {
     auto d = parseAnimController(R"({"states": [
         {"name": "A", "tracks": [{"property": "scale", "keys": [[0.8, 1,1,1], [0.2, 0,0,0]]}]},
         {"name": "B", "events": [{"time": 2.5, "function": "F"}]},
-        {"name": "C"}]})", &error);
+        {"name": "C"}]})",
+                                 &error);
     ASSERT_TRUE(d) << error;
     EXPECT_EQ(d->defaultState, 0);
     EXPECT_FLOAT_EQ(d->states[0].length, 0.8f);
@@ -211,7 +212,7 @@ TEST_F(AnimatorTest, ExitTimeLeavesAfterTheClampedEndAndCarriesNoTime) {
         float scale;
     };
     // Show lasts 1 s and clamps there; the exit at 1.0 is seen by the update after it was reached.
-    const Step steps[] = {{"Show", 0.25f, 0.5f}, {"Show", 0.5f, 1.0f}, {"Show", 0.75f, 1.5f},
+    const Step steps[] = {{"Show", 0.25f, 0.5f}, {"Show", 0.5f, 1.0f},  {"Show", 0.75f, 1.5f},
                           {"Show", 1.0f, 2.0f},  {"Idle", 0.25f, 2.0f}, {"Idle", 0.5f, 2.0f}};
     int frame = 0;
     for (const Step& s : steps) {
@@ -235,7 +236,8 @@ TEST_F(AnimatorTest, EnablingRestartsAtTheDefaultStateWithTriggersCleared) {
     const Case cases[] = {
         {"component", [this](bool on) { anim->setEnabled(on); }},
         {"object", [this](bool on) { root->setActive(on); }},
-        {"parent", [this](bool on) {
+        {"parent",
+         [this](bool on) {
              // Activation from above: the animator's object keeps its own flag.
              if (!root->parent()) root->setParent(eng->scene().createObject("Holder"), false);
              root->parent()->setActive(on);
@@ -571,7 +573,8 @@ protected:
     Animator* fromTemplate(const std::string& controller) {
         std::string error;
         auto tpl = Template::parse(R"({"name": "Door", "children": [{"name": "Arm"}],
-            "components": [{"type": "Animator", "fields": {"controller": ")" + controller + R"(", "speed": 0.5}}]})",
+            "components": [{"type": "Animator", "fields": {"controller": ")" +
+                                       controller + R"(", "speed": 0.5}}]})",
                                    "Door", &error);
         EXPECT_TRUE(tpl) << error;
         auto* obj = instantiate(eng->scene(), tpl, nullptr);

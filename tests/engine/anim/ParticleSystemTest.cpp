@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
@@ -51,7 +51,8 @@ TEST_F(Emitter, TemplatesSetEveryField) {
         "duration": 2, "startLifetime": 0.5, "loop": true, "playOnEnable": false, "startSpeed": 3,
         "startSize": 0.2, "startColor": "#FF000080", "endColor": [0, 1, 0, 1], "endSizeScale": 0.5, "rate": 7,
         "burst": 4, "shape": "Sphere", "shapeRadius": 1.5, "coneAngle": 40, "gravity": 0.25, "maxParticles": 9,
-        "worldSpace": false}}]})", "Fx", &error);
+        "worldSpace": false}}]})",
+                               "Fx", &error);
     ASSERT_TRUE(tpl) << error;
     auto* ps = instantiate(eng->scene(), tpl, nullptr)->get<ParticleSystem>();
     ASSERT_NE(ps, nullptr);
@@ -112,9 +113,9 @@ TEST_F(Emitter, RateCarriesFractionsAndStopsAtTheDuration) {
         std::vector<size_t> alive;
     };
     const Case cases[] = {
-        {10.0f, 10.0f, 0.25, {2, 5, 7, 10}},      // 2.5 a frame: the halves add up
+        {10.0f, 10.0f, 0.25, {2, 5, 7, 10}},       // 2.5 a frame: the halves add up
         {3.0f, 10.0f, 0.125, {0, 0, 1, 1, 1, 2}},  // fewer than one a frame
-        {10.0f, 0.6f, 0.25, {2, 5, 6, 6}},        // the last frame counts only its 0.1 s within the duration
+        {10.0f, 0.6f, 0.25, {2, 5, 6, 6}},         // the last frame counts only its 0.1 s within the duration
     };
     for (const Case& c : cases) {
         auto* ps = make(eng->scene().createObject("rate"));

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
 #include "engine/Engine.h"
 #include "engine/core/ComponentRegistry.h"
@@ -252,8 +252,9 @@ TEST_F(SceneTest, BadTemplatesFailSoftly) {
     EXPECT_FALSE(err.empty());
     EXPECT_EQ(instantiate(scene(), nullptr, nullptr), nullptr);
     // An unknown component type and a mistyped field are skipped with a warning; the rest loads.
-    auto tpl = Template::parse(R"({"name":"T","components":[{"type":"Nope"},{"type":"Holder","fields":{"count":"x","label":"ok"}}]})",
-                               "T", &err);
+    auto tpl = Template::parse(
+        R"({"name":"T","components":[{"type":"Nope"},{"type":"Holder","fields":{"count":"x","label":"ok"}}]})", "T",
+        &err);
     ASSERT_TRUE(tpl);
     auto* obj = instantiate(scene(), tpl, nullptr);
     ASSERT_TRUE(obj);

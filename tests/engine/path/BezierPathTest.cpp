@@ -43,7 +43,7 @@ TEST(PathBezier, EndpointsAndClampingBeyondBothEnds) {
         glm::vec3 expected;
     };
     const Case cases[] = {
-        {0.0f, {0, 0, 0}}, {-0.5f, {0, 0, 0}}, {-inf, {0, 0, 0}}, {nan, {0, 0, 0}},
+        {0.0f, {0, 0, 0}}, {-0.5f, {0, 0, 0}},   {-inf, {0, 0, 0}}, {nan, {0, 0, 0}},
         {1.0f, {8, 2, 0}}, {1.0001f, {8, 2, 0}}, {3.0f, {8, 2, 0}}, {inf, {8, 2, 0}},
     };
     for (const Case& c : cases) expectNear(path.pointAtFraction(c.t), c.expected, 1e-4f, "t=" + std::to_string(c.t));
@@ -122,8 +122,8 @@ TEST(PathBezier, RotationLooksAlongTheTangentWithWorldUp) {
         const BezierPath path = BezierPath::throughPoints({glm::vec3(1, 2, 3), glm::vec3(1, 2, 3) + 7.0f * c.dir});
         for (float t : {0.0f, 0.5f, 1.0f}) {
             glm::quat q = path.rotationAtFraction(t);
-            std::string what = "dir (" + std::to_string(c.dir.x) + "," + std::to_string(c.dir.z) + ") t=" +
-                               std::to_string(t);
+            std::string what =
+                "dir (" + std::to_string(c.dir.x) + "," + std::to_string(c.dir.z) + ") t=" + std::to_string(t);
             expectNear(q * glm::vec3(0, 0, 1), c.dir, 1e-5f, what + " forward");
             expectNear(q * glm::vec3(0, 1, 0), glm::vec3(0, 1, 0), 1e-5f, what + " up");
             expectNear(q * glm::vec3(1, 0, 0), c.right, 1e-5f, what + " right");
@@ -165,8 +165,8 @@ TEST(PathBezier, ClosedPathReturnsToItsStartSmoothly) {
     expectNear(closed.pointAtFraction(1.0f), square[0], 1e-4f, "end");
     expectNear(closed.pointAtFraction(0.0f), square[0], 1e-4f, "start");
     // The seam has no kink: leaving and arriving face the same way.
-    expectNear(closed.rotationAtFraction(1.0f) * glm::vec3(0, 0, 1), closed.rotationAtFraction(0.0f) * glm::vec3(0, 0, 1),
-               1e-4f, "seam direction");
+    expectNear(closed.rotationAtFraction(1.0f) * glm::vec3(0, 0, 1),
+               closed.rotationAtFraction(0.0f) * glm::vec3(0, 0, 1), 1e-4f, "seam direction");
     // By symmetry, each quarter of the length reaches the next corner.
     for (int i = 1; i < 4; ++i)
         expectNear(closed.pointAtFraction(i / 4.0f), square[i], 2e-2f, "corner " + std::to_string(i));

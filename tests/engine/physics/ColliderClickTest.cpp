@@ -132,8 +132,8 @@ TEST_F(PhysicsClick, OnlyEnabledActiveCamerasThatDrawTheLayerTakePart) {
         setScreen();
         auto* root = object("factory", {0, 0, 0});
         if (c.setup != Setup::NoCamera) {
-            auto* cam = camera("cam", 0, c.setup == Setup::LayerNotDrawn ? ~layers::bit(layers::Soldier) : layers::Everything,
-                               root);
+            auto* cam = camera(
+                "cam", 0, c.setup == Setup::LayerNotDrawn ? ~layers::bit(layers::Soldier) : layers::Everything, root);
             if (c.setup == Setup::CameraDisabled) cam->setEnabled(false);
         }
         if (c.setup == Setup::CameraUnderInactiveRoot) root->setActive(false);

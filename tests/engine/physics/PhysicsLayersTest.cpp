@@ -62,10 +62,18 @@ TEST_F(PhysicsLayers, BodiesLandOrPassThroughByTheMatrix) {
         bool lands;
     };
     const Case cases[] = {
-        {Default, DropProduct, true},     {Default, DropProductComplete, true}, {DropProductComplete, DropProduct, true},
-        {Default, DropHide, false},       {Default, StoneHide, false},          {Default, Stone, false},
-        {Stone, Default, false},          {Dust, Default, false},               {Farm, Farm, true},
-        {Farm, DropProduct, false},       {Miner, Miner, true},                 {Miner, Soldier, false},
+        {Default, DropProduct, true},
+        {Default, DropProductComplete, true},
+        {DropProductComplete, DropProduct, true},
+        {Default, DropHide, false},
+        {Default, StoneHide, false},
+        {Default, Stone, false},
+        {Stone, Default, false},
+        {Dust, Default, false},
+        {Farm, Farm, true},
+        {Farm, DropProduct, false},
+        {Miner, Miner, true},
+        {Miner, Soldier, false},
     };
     for (const Case& c : cases) {
         restart();
@@ -117,10 +125,10 @@ TEST_F(PhysicsLayers, ASleepingBodyWakesWhenItsSupportGoes) {
         seconds(5.0);
         ASSERT_NEAR(y(o), 0.25f, 0.03f) << c.what;
         switch (c.change) {
-            case Change::GroundLayer: g->setLayer(layers::StoneHide); break;
-            case Change::GroundDisabled: g->get<BoxCollider>()->setEnabled(false); break;
-            case Change::GroundDestroyed: scene().destroy(g); break;
-            case Change::GroundPlacedAway: g->transform().setLocalPosition({100, 0, 0}); break;
+        case Change::GroundLayer: g->setLayer(layers::StoneHide); break;
+        case Change::GroundDisabled: g->get<BoxCollider>()->setEnabled(false); break;
+        case Change::GroundDestroyed: scene().destroy(g); break;
+        case Change::GroundPlacedAway: g->transform().setLocalPosition({100, 0, 0}); break;
         }
         seconds(1.0);
         EXPECT_LT(y(o), -1.0f) << c.what;

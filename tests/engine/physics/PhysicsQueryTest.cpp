@@ -174,8 +174,9 @@ TEST_F(PhysicsQuery, MeshHitsReportTheTriangleAndItsBarycentricWeights) {
     }
     EXPECT_NE(triangles.front(), triangles[1]) << "opposite corners lie in different triangles";
     // Off the stretched quad: nothing.
-    EXPECT_TRUE(world().raycastAll(dust->transform().toWorld({0.7f, 0, 0}) - glm::vec3(0, 0, 10), {0, 0, 1}, 50,
-                                   layers::Everything)
+    EXPECT_TRUE(world()
+                    .raycastAll(dust->transform().toWorld({0.7f, 0, 0}) - glm::vec3(0, 0, 10), {0, 0, 1}, 50,
+                                layers::Everything)
                     .empty());
 }
 
@@ -188,7 +189,7 @@ TEST_F(PhysicsQuery, SphereCastFindsEveryClodItSweepsThrough) {
     };
     const Clod clods[] = {
         {"on the line", {0, 0, 3}, true},
-        {"grazed", {0.18f, 0, 4}, true},         // box half 0.1, sphere r 0.1: touches within 0.2
+        {"grazed", {0.18f, 0, 4}, true},  // box half 0.1, sphere r 0.1: touches within 0.2
         {"grazed below", {0, -0.19f, 5}, true},
         {"missed", {0.25f, 0, 6}, false},
         {"behind the start", {0, 0, -2}, false},

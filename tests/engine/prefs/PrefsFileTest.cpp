@@ -10,9 +10,9 @@
 #include <csignal>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
-#include <functional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -149,11 +149,8 @@ TEST_F(PrefsFileTest, FlushWithNothingPendingFoldsTheLogIntoTheMainFile) {
 
 TEST_F(PrefsFileTest, KeysAndValuesWithSqlSyntaxRoundTrip) {
     const std::vector<std::string> hostile = {
-        "a'; DROP TABLE prefs; --",
-        "'); DELETE FROM prefs; --",
-        "x\" OR \"1\"=\"1",
-        "Gold' OR '1'='1",
-        "semi;colon -- comment /* block */",
+        "a'; DROP TABLE prefs; --", "'); DELETE FROM prefs; --",         "x\" OR \"1\"=\"1",
+        "Gold' OR '1'='1",          "semi;colon -- comment /* block */",
     };
     {
         auto p = Prefs::openFile(path_);
@@ -294,8 +291,8 @@ TEST_F(PrefsFileTest, UnreadableFileIsMovedAsideLoggedAndPlayStartsEmpty) {
                  bytes[i] = static_cast<char>(0xA5);
              writeFile(p, bytes);
          }},
-        {"text with a log beside it",
-         [](const std::string& p) { writeFile(p, pseudoRandomBytes(4096)); }, pseudoRandomBytes(9000)},
+        {"text with a log beside it", [](const std::string& p) { writeFile(p, pseudoRandomBytes(4096)); },
+         pseudoRandomBytes(9000)},
         {"foreign prefs table",
          [](const std::string& p) {
              RawDb raw(p, true);

@@ -108,9 +108,7 @@ std::vector<StoredCase> storedCases() {
     };
 }
 
-bool fitsInt(int64_t v) {
-    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-}
+bool fitsInt(int64_t v) { return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max(); }
 
 void writeCase(Prefs& p, const StoredCase& c) {
     if (const auto* i = std::get_if<int64_t>(&c.value)) {

@@ -36,8 +36,7 @@ TEST(RandomGolden, MappingsForSeed42) {
     }
     {
         Random r(42);
-        for (float want : {0.8168614506721497f, 0.6628463268280029f, 0.7103497385978699f})
-            EXPECT_EQ(r.value(), want);
+        for (float want : {0.8168614506721497f, 0.6628463268280029f, 0.7103497385978699f}) EXPECT_EQ(r.value(), want);
     }
     {
         Random r(42);
@@ -87,8 +86,8 @@ struct IntRangeCase {
 };
 
 TEST(RandomIntRange, StaysInHalfOpenRangeAndCoversSmallRanges) {
-    const IntRangeCase cases[] = {{0, 10}, {-5, 5}, {7, 8}, {-3, -1}, {INT_MAX - 3, INT_MAX}, {INT_MIN, INT_MIN + 2},
-                                  {INT_MIN, INT_MAX}};
+    const IntRangeCase cases[] = {
+        {0, 10}, {-5, 5}, {7, 8}, {-3, -1}, {INT_MAX - 3, INT_MAX}, {INT_MIN, INT_MIN + 2}, {INT_MIN, INT_MAX}};
     for (const auto& c : cases) {
         Random r(99);
         std::set<int> seen;

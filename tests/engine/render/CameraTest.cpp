@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/constants.hpp>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Template.h"
@@ -25,12 +25,9 @@ struct Pose {
 
 // Cameras that look along the axes, tilted and turned, in both projections.
 const Pose kPoses[] = {
-    {"origin", {0, 0, 0}, {0, 0, 0}, false},
-    {"moved", {3, -2, 7}, {0, 0, 0}, false},
-    {"turned round", {0, 1, 0}, {0, 180, 0}, false},
-    {"tilted down and turned", {1, 8, -12}, {35, -20, 0}, false},
-    {"rolled", {0, 0, 0}, {10, 40, 25}, false},
-    {"ortho origin", {0, 0, 0}, {0, 0, 0}, true},
+    {"origin", {0, 0, 0}, {0, 0, 0}, false},          {"moved", {3, -2, 7}, {0, 0, 0}, false},
+    {"turned round", {0, 1, 0}, {0, 180, 0}, false},  {"tilted down and turned", {1, 8, -12}, {35, -20, 0}, false},
+    {"rolled", {0, 0, 0}, {10, 40, 25}, false},       {"ortho origin", {0, 0, 0}, {0, 0, 0}, true},
     {"ortho tilted", {-4, 6, -9}, {30, 60, 0}, true},
 };
 
@@ -211,15 +208,18 @@ TEST_F(RenderCamera, LayerListsFromTemplatesBecomeTheCullingMask) {
         uint32_t mask;
     } cases[] = {
         {R"({})", layers::Everything},
-        {R"({"cullingLayers": ["Default", "DropProduct"]})", layers::bit(layers::Default) | layers::bit(layers::DropProduct)},
-        {R"({"excludeLayers": ["UI", "Miner"]})", layers::Everything & ~(layers::bit(layers::UI) | layers::bit(layers::Miner))},
+        {R"({"cullingLayers": ["Default", "DropProduct"]})",
+         layers::bit(layers::Default) | layers::bit(layers::DropProduct)},
+        {R"({"excludeLayers": ["UI", "Miner"]})",
+         layers::Everything & ~(layers::bit(layers::UI) | layers::bit(layers::Miner))},
         {R"({"cullingLayers": ["UI", "Stone"], "excludeLayers": ["Stone"]})", layers::bit(layers::UI)},
         {R"({"cullingLayers": []})", 0u},
         {R"({"cullMask": 3})", 3u},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.fields);
-        std::string json = std::string(R"({"name": "Cam", "components": [{"type": "Camera", "fields": )") + k.fields + "}]}";
+        std::string json =
+            std::string(R"({"name": "Cam", "components": [{"type": "Camera", "fields": )") + k.fields + "}]}";
         std::string err;
         auto tpl = Template::parse(json, "Cam", &err);
         ASSERT_TRUE(tpl) << err;
@@ -232,7 +232,9 @@ TEST_F(RenderCamera, LayerListsFromTemplatesBecomeTheCullingMask) {
         EXPECT_EQ(copy->get<Camera>()->cullMask, k.mask);
     }
     LogCapture log;
-    auto tpl = Template::parse(R"({"name": "Cam", "components": [{"type": "Camera", "fields": {"cullingLayers": ["Default", "Nowhere"]}}]})", "Cam", nullptr);
+    auto tpl = Template::parse(
+        R"({"name": "Cam", "components": [{"type": "Camera", "fields": {"cullingLayers": ["Default", "Nowhere"]}}]})",
+        "Cam", nullptr);
     Camera* c = instantiate(scene(), tpl, nullptr)->get<Camera>();
     EXPECT_EQ(c->cullMask, layers::bit(layers::Default));
     EXPECT_TRUE(log.contains(LogLevel::Warning, "Nowhere"));

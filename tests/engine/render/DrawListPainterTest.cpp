@@ -35,9 +35,9 @@ TEST(RenderDrawListPainter, MapsItemsInOrderAndLoadsEachSpriteOnce) {
             return name == "btnGreen" ? png.string() : std::string();
         });
         ui::DrawList list;
-        list.items.push_back(quadItem("", {1, 0, 0, 1}));               // no sprite: white
+        list.items.push_back(quadItem("", {1, 0, 0, 1}));  // no sprite: white
         list.items.push_back(quadItem("btnGreen", {1, 1, 1, 0.5f}, true));
-        list.items.push_back(quadItem("missingIcon", {1, 1, 1, 1}));    // no picture: skipped
+        list.items.push_back(quadItem("missingIcon", {1, 1, 1, 1}));  // no picture: skipped
         ui::DrawItem text;
         text.kind = ui::DrawItem::Kind::Text;
         text.text.text = "Strata";

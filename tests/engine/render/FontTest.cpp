@@ -19,8 +19,9 @@ TEST(RenderFont, MissingFontLogsOneLineAndFallsBack) {
     auto stack = FontStack::load({{"/nonexistent/Missing.ttf", 0}, {FontStack::kLatinFont, 0}});
     ASSERT_EQ(stack->faceCount(), 1);
     EXPECT_EQ(cap.count("[engine] font missing:"), 1);
-    EXPECT_TRUE(cap.contains(engine::LogLevel::Info, std::string("[engine] font missing: /nonexistent/Missing.ttf, falling back to ") +
-                                                         FontStack::kLatinFont));
+    EXPECT_TRUE(cap.contains(
+        engine::LogLevel::Info,
+        std::string("[engine] font missing: /nonexistent/Missing.ttf, falling back to ") + FontStack::kLatinFont));
     EXPECT_GT(stack->advance(U'S', 24), 0.0f);
 }
 

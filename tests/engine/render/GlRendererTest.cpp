@@ -39,7 +39,6 @@ protected:
         r->endFrame();
         return r->readPixels();
     }
-
 };
 
 const std::array<int, 4> kClearPx{0, 0, 51, 255};
@@ -103,7 +102,7 @@ TEST_F(RenderGl, ClipRectCutsTheQuad) {
 
 TEST_F(RenderGl, AlphaBlendsStraightAndPremultipliedAlike) {
     Image img = frame([](Renderer& g) {
-        g.drawQuad(QuadCmd::rect({{0, 0}, {32, 48}}, {1, 0, 0, 1}));   // opaque red, left half
+        g.drawQuad(QuadCmd::rect({{0, 0}, {32, 48}}, {1, 0, 0, 1}));     // opaque red, left half
         g.drawQuad(QuadCmd::rect({{0, 0}, {64, 24}}, {0, 0, 1, 0.5f}));  // half blue over the bottom
         QuadCmd pm = QuadCmd::rect({{0, 24}, {64, 48}}, {0, 0, 1, 0.5f});
         pm.alpha = AlphaMode::Premultiplied;  // colour is straight either way; only textures differ
@@ -218,20 +217,26 @@ TEST_F(RenderGl, QuadsBatchUntilTheTextureOrClipChanges) {
         std::function<void(Renderer&)> draw;
     };
     const Case cases[] = {
-        {"one texture", 1, [](Renderer& g) { for (int i = 0; i < 50; ++i) g.drawQuad(QuadCmd::rect({{0, 0}, {4, 4}}, {1, 1, 1, 1})); }},
-        {"mixed alpha modes", 1, [](Renderer& g) {
+        {"one texture", 1,
+         [](Renderer& g) {
+             for (int i = 0; i < 50; ++i) g.drawQuad(QuadCmd::rect({{0, 0}, {4, 4}}, {1, 1, 1, 1}));
+         }},
+        {"mixed alpha modes", 1,
+         [](Renderer& g) {
              QuadCmd a = QuadCmd::rect({{0, 0}, {4, 4}}, {1, 1, 1, 1});
              QuadCmd b = a;
              b.alpha = AlphaMode::Premultiplied;
              g.drawQuad(a);
              g.drawQuad(b);
          }},
-        {"texture switch", 3, [&](Renderer& g) {
+        {"texture switch", 3,
+         [&](Renderer& g) {
              g.drawQuad(QuadCmd::rect({{0, 0}, {4, 4}}, {1, 1, 1, 1}));
              g.drawQuad(QuadCmd::rect({{0, 0}, {4, 4}}, {1, 1, 1, 1}, id));
              g.drawQuad(QuadCmd::rect({{0, 0}, {4, 4}}, {1, 1, 1, 1}));
          }},
-        {"clip switch", 2, [](Renderer& g) {
+        {"clip switch", 2,
+         [](Renderer& g) {
              QuadCmd a = QuadCmd::rect({{0, 0}, {4, 4}}, {1, 1, 1, 1});
              QuadCmd b = a;
              b.clip = {true, {{0, 0}, {2, 2}}};
@@ -328,9 +333,9 @@ TEST(RenderWindow, SdlPositionsBecomeBottomLeftDrawablePixels) {
         glm::vec2 out;
     };
     const Case cases[] = {
-        {{0, 0}, {540, 960}, {540, 960}, {0.5f, 959.5f}},       // top-left pixel
-        {{539, 959}, {540, 960}, {540, 960}, {539.5f, 0.5f}},   // bottom-right pixel
-        {{0, 0}, {540, 960}, {1080, 1920}, {1.0f, 1919.0f}},    // HiDPI: twice the pixels
+        {{0, 0}, {540, 960}, {540, 960}, {0.5f, 959.5f}},                // top-left pixel
+        {{539, 959}, {540, 960}, {540, 960}, {539.5f, 0.5f}},            // bottom-right pixel
+        {{0, 0}, {540, 960}, {1080, 1920}, {1.0f, 1919.0f}},             // HiDPI: twice the pixels
         {{269.5f, 479.5f}, {540, 960}, {1080, 1920}, {540.0f, 960.0f}},  // the centre stays the centre
     };
     for (const Case& c : cases) {

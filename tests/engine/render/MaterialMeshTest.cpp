@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Template.h"
 #include "engine/log/Log.h"
@@ -29,8 +29,10 @@ TEST(RenderMaterial, ParsesAssetsAndRejectsMalformedOnes) {
         {R"({})", Shader::Lit, {1, 1, 1, 1}, -1},
         {R"({"shader": "Unlit", "color": "#FF800040"})", Shader::Unlit, {1, 128 / 255.0f, 0, 64 / 255.0f}, -1},
         {R"({"shader": "Transparent", "color": [0.1, 0.2, 0.3]})", Shader::Transparent, {0.1f, 0.2f, 0.3f, 1}, -1},
-        {R"({"shader": "Dissolve", "color": "#00FF00", "floats": {"_DissolveCutoff": 0.6}})", Shader::Dissolve,
-         {0, 1, 0, 1}, 0.6f},
+        {R"({"shader": "Dissolve", "color": "#00FF00", "floats": {"_DissolveCutoff": 0.6}})",
+         Shader::Dissolve,
+         {0, 1, 0, 1},
+         0.6f},
     };
     for (const Good& g : good) {
         SCOPED_TRACE(g.json);
@@ -43,7 +45,8 @@ TEST(RenderMaterial, ParsesAssetsAndRejectsMalformedOnes) {
         EXPECT_FLOAT_EQ(m->getFloat("_DissolveCutoff", -1), g.cutoff);
     }
     auto full = parseMaterial(R"({"emission": [0.5, 0.4, 0.3, 1], "texture": "Atlas/Ore", "textureOffset": [0.5, 0],
-                                   "textureScale": [2, 1]})", "Ore", nullptr);
+                                   "textureScale": [2, 1]})",
+                              "Ore", nullptr);
     ASSERT_TRUE(full);
     EXPECT_EQ(full->emission, glm::vec4(0.5f, 0.4f, 0.3f, 1));
     EXPECT_EQ(full->texture, "Atlas/Ore");
@@ -51,9 +54,17 @@ TEST(RenderMaterial, ParsesAssetsAndRejectsMalformedOnes) {
     EXPECT_EQ(full->textureScale, glm::vec2(2, 1));
 
     const char* bad[] = {
-        "{ not json", "[1, 2]", R"({"shader": "Glossy"})", R"({"shader": 3})", R"({"color": "#12345"})",
-        R"({"color": "#GG0000"})", R"({"color": [1, 2]})", R"({"color": ["a", 0, 0]})",
-        R"({"floats": {"_DissolveCutoff": "half"}})", R"({"floats": [1]})", R"({"textureScale": [1]})",
+        "{ not json",
+        "[1, 2]",
+        R"({"shader": "Glossy"})",
+        R"({"shader": 3})",
+        R"({"color": "#12345"})",
+        R"({"color": "#GG0000"})",
+        R"({"color": [1, 2]})",
+        R"({"color": ["a", 0, 0]})",
+        R"({"floats": {"_DissolveCutoff": "half"}})",
+        R"({"floats": [1]})",
+        R"({"textureScale": [1]})",
     };
     for (const char* b : bad) {
         std::string err;
@@ -115,7 +126,8 @@ TEST_F(RenderMaterialSharing, AssetMaterialsAreSharedUntilARendererAsksForItsOwn
 
 TEST_F(RenderMaterialSharing, OwnMaterialsComeFromColourAndShaderAndUnknownNamesFallBack) {
     auto tpl = Template::parse(R"({"name": "T", "components": [{"type": "MeshRenderer",
-        "fields": {"mesh": "cylinder", "color": "#336699", "shader": "Transparent"}}]})", "T", nullptr);
+        "fields": {"mesh": "cylinder", "color": "#336699", "shader": "Transparent"}}]})",
+                               "T", nullptr);
     MeshRenderer* fromTemplate = instantiate(scene(), tpl, nullptr)->get<MeshRenderer>();
     ASSERT_TRUE(fromTemplate);
     EXPECT_EQ(fromTemplate->sharedMaterial()->shader, Shader::Transparent);
@@ -143,7 +155,8 @@ TEST_F(RenderMaterialSharing, OwnMaterialsComeFromColourAndShaderAndUnknownNames
     (void)again->sharedMaterial();
     auto warnings = [&](const std::string& text) {
         int n = 0;
-        for (const CapturedLine& l : log.lines()) n += l.level == LogLevel::Warning && l.text.find(text) != std::string::npos;
+        for (const CapturedLine& l : log.lines())
+            n += l.level == LogLevel::Warning && l.text.find(text) != std::string::npos;
         return n;
     };
     // Once per engine run, however many renderers ask.

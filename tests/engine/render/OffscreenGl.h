@@ -18,9 +18,9 @@ namespace testing_support {
 inline testing::AssertionResult pixelNear(std::array<std::uint8_t, 4> px, std::array<int, 4> want, int tol = 3) {
     for (size_t i = 0; i < 4; ++i)
         if (std::abs(int(px[i]) - want[i]) > tol)
-            return testing::AssertionFailure() << "got " << int(px[0]) << "," << int(px[1]) << "," << int(px[2]) << ","
-                                               << int(px[3]) << " want " << want[0] << "," << want[1] << "," << want[2]
-                                               << "," << want[3];
+            return testing::AssertionFailure()
+                   << "got " << int(px[0]) << "," << int(px[1]) << "," << int(px[2]) << "," << int(px[3]) << " want "
+                   << want[0] << "," << want[1] << "," << want[2] << "," << want[3];
     return testing::AssertionSuccess();
 }
 

@@ -10,9 +10,9 @@
 #include "engine/render/DrawListPainter.h"
 #include "engine/render/FontStack.h"
 #include "engine/render/GlRenderer.h"
-#include "tests/engine/render/OffscreenGl.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/TextLayout.h"
+#include "tests/engine/render/OffscreenGl.h"
 
 using namespace engine::render;
 namespace ui = engine::ui;
@@ -81,7 +81,6 @@ protected:
         r->endFrame();
         return r->readPixels();
     }
-
 };
 
 }  // namespace
@@ -162,7 +161,9 @@ TEST(RenderTextTags, TagsComeOutAndLeaveColouredRuns) {
         {"no tags", "plain <b> text", "plain <b> text", {}},
         {"one run", "a<color=#FF0000>bc</color>d", "abcd", {{1, 3, red}}},
         {"lower-case hex and alpha", "<color=#0000ff80>x</color>", "x", {{0, 1, halfBlue}}},
-        {"nested, innermost wins", "<color=#FF0000>a<color=#00FF00>b</color>c</color>", "abc",
+        {"nested, innermost wins",
+         "<color=#FF0000>a<color=#00FF00>b</color>c</color>",
+         "abc",
          {{0, 1, red}, {1, 2, green}, {2, 3, red}}},
         {"unclosed colours to the end", "a<color=#00FF00>bc", "abc", {{1, 3, green}}},
         {"unknown tag stays literal", "<colour=#FF0000>a", "<colour=#FF0000>a", {}},
@@ -170,7 +171,9 @@ TEST(RenderTextTags, TagsComeOutAndLeaveColouredRuns) {
         {"wrong digit count stays literal", "<color=#F00>a", "<color=#F00>a", {}},
         {"stray close stays literal", "a</color>", "a</color>", {}},
         {"empty run leaves no run", "<color=#FF0000></color>ab", "ab", {}},
-        {"multi-byte text keeps byte offsets", "\xc3\xa9<color=#FF0000>\xe4\xb8\xad</color>", "\xc3\xa9\xe4\xb8\xad",
+        {"multi-byte text keeps byte offsets",
+         "\xc3\xa9<color=#FF0000>\xe4\xb8\xad</color>",
+         "\xc3\xa9\xe4\xb8\xad",
          {{2, 5, red}}},
     };
     for (const TagCase& c : cases) {

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/constants.hpp>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Layers.h"
@@ -51,8 +51,8 @@ TEST_F(RenderDrawList, DrawsAreCulledPerCameraByLayerAndFrustum) {
     MeshRenderer* wall = box({0, 0, 5});
     MeshRenderer* miner = box({1, 0, 5});
     miner->object()->setLayer(layers::Miner);
-    box({0, 0, -5});                       // behind both
-    box({0, 0, 5})->setEnabled(false);     // disabled
+    box({0, 0, -5});                    // behind both
+    box({0, 0, 5})->setEnabled(false);  // disabled
     box({0, 0, 5})->object()->setActive(false);
 
     const SceneDrawList& list = sceneRenderer().build();
@@ -172,7 +172,12 @@ TEST_F(RenderDrawList, WorldTextsAreProjectedThroughTheMainCameraAtTheirSeenSize
         // size 0.5 x scale 0.2 = 0.1 world units; at distance 2 the view is 2 * tan30 * 2 high over 600 pixels.
         {"ahead", false, {0, 0, 2}, 0.2f, true, {400, 300}, 0.1f / (4 * tan30) * 600},
         {"further, smaller", false, {0, 0, 4}, 0.2f, true, {400, 300}, 0.1f / (8 * tan30) * 600},
-        {"to the right", false, {1, 0, 5}, 1.0f, true, {400 + 400 / (5 * tan30 * 800.0f / 600.0f), 300},
+        {"to the right",
+         false,
+         {1, 0, 5},
+         1.0f,
+         true,
+         {400 + 400 / (5 * tan30 * 800.0f / 600.0f), 300},
          0.5f / (10 * tan30) * 600},
         {"behind", false, {0, 0, -3}, 1.0f, false, {}, 0},
         {"orthographic", true, {0, 2, 7}, 1.0f, true, {400, 450}, 0.5f / 8.0f * 600},

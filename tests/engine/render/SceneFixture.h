@@ -38,10 +38,12 @@ protected:
         o->transform().setLocalEuler(euler);
         return o;
     }
-    engine::render::Camera* camera(glm::vec3 pos, glm::vec3 euler = glm::vec3(0.0f), engine::SceneObject* parent = nullptr) {
+    engine::render::Camera* camera(glm::vec3 pos, glm::vec3 euler = glm::vec3(0.0f),
+                                   engine::SceneObject* parent = nullptr) {
         return place("Camera", pos, euler, parent)->add<engine::render::Camera>();
     }
-    engine::render::MeshRenderer* box(glm::vec3 pos, glm::vec4 colour = glm::vec4(1.0f), engine::SceneObject* parent = nullptr) {
+    engine::render::MeshRenderer* box(glm::vec3 pos, glm::vec4 colour = glm::vec4(1.0f),
+                                      engine::SceneObject* parent = nullptr) {
         auto* o = scene().createObject("Box", parent);
         o->transform().setLocalPosition(pos);
         auto* r = o->add<engine::render::MeshRenderer>();

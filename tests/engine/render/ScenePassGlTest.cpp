@@ -85,7 +85,10 @@ TEST_F(RenderScenePass, EachSurfaceKindShadesTheBoxFaceAsDescribed) {
         std::array<int, 4> centre;
     } cases[] = {
         {"lit", [](MeshRenderer&, Light&) {}, {153, 38, 38, 255}},
-        {"mirrored by a negative scale", [](MeshRenderer& m, Light&) { m.transform().setLocalScale({-1, 1, 1}); },
+        {"mirrored by a negative scale",
+         [](MeshRenderer& m, Light&) {
+             m.transform().setLocalScale({-1, 1, 1});
+         },
          {153, 38, 38, 255}},
         {"light switched off: ambient only", [](MeshRenderer&, Light& l) { l.setEnabled(false); }, {51, 13, 13, 255}},
         {"unlit", [](MeshRenderer& m, Light&) { m.material().shader = Shader::Unlit; }, {204, 51, 51, 255}},
@@ -101,12 +104,14 @@ TEST_F(RenderScenePass, EachSurfaceKindShadesTheBoxFaceAsDescribed) {
              m.material().color.a = 0.5f;
          },
          {77, 19, 45, 255}},
-        {"dissolve whole", [](MeshRenderer& m, Light&) {
+        {"dissolve whole",
+         [](MeshRenderer& m, Light&) {
              m.material().shader = Shader::Dissolve;
              m.material().setFloat("_DissolveCutoff", 1.0f);
          },
          {153, 38, 38, 255}},
-        {"dissolve gone", [](MeshRenderer& m, Light&) {
+        {"dissolve gone",
+         [](MeshRenderer& m, Light&) {
              m.material().shader = Shader::Dissolve;
              m.material().setFloat("_DissolveCutoff", 0.0f);
          },

@@ -69,12 +69,27 @@ TEST_F(RenderVisibility, EveryWayOutOfViewReportsOncePerChange) {
         const char* name;
         std::function<void(RenderVisibility&)> hide, show;
     } cases[] = {
-        {"moved out of the frustum", [](auto& t) { t.r->transform().setLocalPosition({100, 0, 5}); },
-         [](auto& t) { t.r->transform().setLocalPosition({0, 0, 5}); }},
-        {"moved beyond the far plane", [](auto& t) { t.r->transform().setLocalPosition({0, 0, 500}); },
-         [](auto& t) { t.r->transform().setLocalPosition({0, 0, 5}); }},
-        {"camera turned away", [](auto& t) { t.cam->transform().setLocalEuler({0, 180, 0}); },
-         [](auto& t) { t.cam->transform().setLocalEuler({0, 0, 0}); }},
+        {"moved out of the frustum",
+         [](auto& t) {
+             t.r->transform().setLocalPosition({100, 0, 5});
+         },
+         [](auto& t) {
+             t.r->transform().setLocalPosition({0, 0, 5});
+         }},
+        {"moved beyond the far plane",
+         [](auto& t) {
+             t.r->transform().setLocalPosition({0, 0, 500});
+         },
+         [](auto& t) {
+             t.r->transform().setLocalPosition({0, 0, 5});
+         }},
+        {"camera turned away",
+         [](auto& t) {
+             t.cam->transform().setLocalEuler({0, 180, 0});
+         },
+         [](auto& t) {
+             t.cam->transform().setLocalEuler({0, 0, 0});
+         }},
         {"moved to a layer the mask leaves out",
          [](auto& t) {
              t.cam->cullMask = ~layers::bit(layers::Miner);

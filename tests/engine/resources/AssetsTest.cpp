@@ -10,10 +10,17 @@ TEST(AssetsPaths, OnlyPathsInsideTheAssetsFolderAreAccepted) {
         bool safe;
     };
     const Case cases[] = {
-        {"refdata/floor", true},     {"Prefab/Env/TxtProxy", true},   {"Atlas/UI/icon (1)", true},
-        {"../etc/passwd", false},    {"Prefab/../../etc/passwd", false}, {"/etc/passwd", false},
-        {"Prefab\\..\\x", false},    {"Prefab//x", false},           {"Prefab/./x", false},
-        {"", false},                 {"Prefab/x/..", false},
+        {"refdata/floor", true},
+        {"Prefab/Env/TxtProxy", true},
+        {"Atlas/UI/icon (1)", true},
+        {"../etc/passwd", false},
+        {"Prefab/../../etc/passwd", false},
+        {"/etc/passwd", false},
+        {"Prefab\\..\\x", false},
+        {"Prefab//x", false},
+        {"Prefab/./x", false},
+        {"", false},
+        {"Prefab/x/..", false},
     };
     for (auto& c : cases) EXPECT_EQ(engine::Assets::safePath(c.path), c.safe) << c.path;
 }

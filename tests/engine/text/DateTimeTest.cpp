@@ -59,25 +59,25 @@ TEST(TextDateTime, ParseRejectsAnyDeviation) {
     const std::vector<const char*> bad = {
         "",
         "garbage",
-        "13/1/2025 1:00:00 AM",   // month
+        "13/1/2025 1:00:00 AM",  // month
         "0/1/2025 1:00:00 AM",
-        "1/0/2025 1:00:00 AM",    // day
+        "1/0/2025 1:00:00 AM",  // day
         "1/32/2025 1:00:00 AM",
         "2/30/2025 1:00:00 AM",
-        "2/29/2023 1:00:00 AM",   // not a leap year
+        "2/29/2023 1:00:00 AM",  // not a leap year
         "2/29/1900 1:00:00 AM",
         "4/31/2025 1:00:00 AM",
         "1/5/0000 1:00:00 AM",
-        "1/5/25 1:00:00 AM",      // year must have four digits
+        "1/5/25 1:00:00 AM",  // year must have four digits
         "1/5/20255 1:00:00 AM",
-        "1/5/2025 0:00:00 AM",    // 12-hour clock
+        "1/5/2025 0:00:00 AM",  // 12-hour clock
         "1/5/2025 13:00:00 PM",
         "1/5/2025 1:60:00 AM",
         "1/5/2025 1:00:60 AM",
         "1/5/2025 1:0:00 AM",
         "1/5/2025 1:00:0 AM",
         "1/5/2025 1:00 AM",
-        "1/5/2025 1:00:00",       // missing designator
+        "1/5/2025 1:00:00",  // missing designator
         "1/5/2025 1:00:00 ",
         "1/5/2025 1:00:00 A",
         "1/5/2025 1:00:00 XM",
@@ -96,14 +96,14 @@ TEST(TextDateTime, ParseRejectsAnyDeviation) {
 TEST(TextTimeSpan, HoursMinutesSecondsOfTheAbsoluteSpan) {
     const std::vector<std::pair<int64_t, const char*>> cases = {
         {0, "00:00:00"},
-        {999, "00:00:00"},                   // truncated, not rounded
+        {999, "00:00:00"},  // truncated, not rounded
         {3661000, "01:01:01"},
         {3661999, "01:01:01"},
         {86399999, "23:59:59"},
-        {86400000, "00:00:00"},              // whole days are dropped
-        {90061000, "01:01:01"},              // 1 day 1 h 1 min 1 s
+        {86400000, "00:00:00"},  // whole days are dropped
+        {90061000, "01:01:01"},  // 1 day 1 h 1 min 1 s
         {-5000, "00:00:05"},
-        {-999, "00:00:00"},                  // toward zero
+        {-999, "00:00:00"},  // toward zero
         {-3661500, "01:01:01"},
         {-90061000, "01:01:01"},
         {std::numeric_limits<int64_t>::max(), "07:12:55"},

@@ -55,16 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     TextLayout, TextFormatNumber,
-    ::testing::Values(
-        NumberCase{7, "0000", "0007"}, NumberCase{7, "000", "007"}, NumberCase{7, "00", "07"},
-        NumberCase{123, "00", "123"}, NumberCase{12345, "0000", "12345"}, NumberCase{-7, "00", "-07"},
-        NumberCase{0, "#0", "0"}, NumberCase{0, "0", "0"}, NumberCase{0.4, "#0", "0"}, NumberCase{12, "#", "12"},
-        NumberCase{1, "#0.0", "1.0"}, NumberCase{1, "#0.##", "1"}, NumberCase{1.5, "#0.##", "1.5"},
-        NumberCase{0.5, "#.##", ".5"}, NumberCase{12.5, ".00", "12.50"}, NumberCase{1234567, "#0", "1234567"},
-        NumberCase{0.25, "0%", "25%"}, NumberCase{-0.25, "0%", "-25%"}, NumberCase{2, "0%", "200%"},
-        NumberCase{0.1234, "0.0%", "12.3%"}, NumberCase{0.2, "+0%", "+20%"},
-        NumberCase{5, "Lv 0", "Lv 5"}, NumberCase{1234, "0-0", "123-4"}, NumberCase{3, "0 'x.0'", "3 x.0"},
-        NumberCase{3, "0\\%", "3%"}));
+    ::testing::Values(NumberCase{7, "0000", "0007"}, NumberCase{7, "000", "007"}, NumberCase{7, "00", "07"},
+                      NumberCase{123, "00", "123"}, NumberCase{12345, "0000", "12345"}, NumberCase{-7, "00", "-07"},
+                      NumberCase{0, "#0", "0"}, NumberCase{0, "0", "0"}, NumberCase{0.4, "#0", "0"},
+                      NumberCase{12, "#", "12"}, NumberCase{1, "#0.0", "1.0"}, NumberCase{1, "#0.##", "1"},
+                      NumberCase{1.5, "#0.##", "1.5"}, NumberCase{0.5, "#.##", ".5"}, NumberCase{12.5, ".00", "12.50"},
+                      NumberCase{1234567, "#0", "1234567"}, NumberCase{0.25, "0%", "25%"},
+                      NumberCase{-0.25, "0%", "-25%"}, NumberCase{2, "0%", "200%"}, NumberCase{0.1234, "0.0%", "12.3%"},
+                      NumberCase{0.2, "+0%", "+20%"}, NumberCase{5, "Lv 0", "Lv 5"}, NumberCase{1234, "0-0", "123-4"},
+                      NumberCase{3, "0 'x.0'", "3 x.0"}, NumberCase{3, "0\\%", "3%"}));
 
 INSTANTIATE_TEST_SUITE_P(
     TextExtremes, TextFormatNumber,

@@ -32,9 +32,7 @@ CivilTime local(int y, int mo, int d, int h, int mi, int offset, int s = 0, int 
 // A zone of +60 min with summer time (+120) between the last Sundays of March and October, 01:00 UTC.
 class TimeFakeWallClock : public ::testing::Test {
 protected:
-    void SetUp() override {
-        clock.setZone(60, {{utc(2025, 3, 30, 1), 120}, {utc(2025, 10, 26, 1), 60}});
-    }
+    void SetUp() override { clock.setZone(60, {{utc(2025, 3, 30, 1), 120}, {utc(2025, 10, 26, 1), 60}}); }
     FakeWallClock clock;
 };
 
@@ -67,7 +65,7 @@ TEST_F(TimeFakeWallClock, EveryInstantOfTheChangeDaysMapsBackToItsWallTime) {
         for (int64_t u = start; u < start + 36 * kHour; u += 7 * kMinute + 13) {
             const CivilTime wall = clock.toLocal(u);
             const int64_t back = clock.toUtc(wall);
-            ASSERT_LE(back, u);                            // the same instant, or the earlier of two readings
+            ASSERT_LE(back, u);  // the same instant, or the earlier of two readings
             ASSERT_GE(back, u - kHour);
             CivilTime again = clock.toLocal(back);
             again.offsetMinutes = wall.offsetMinutes;  // the earlier reading of a repeated hour has the other offset
@@ -125,7 +123,7 @@ TEST(TimeFakeWallClockZones, TransitionsAreUsedInTimeOrderAndOffsetsMayBeNegativ
     clock.setZone(-300, {{utc(2025, 11, 2, 6), -300}, {utc(2025, 3, 9, 7), -240}});
     EXPECT_EQ(clock.localNow(), local(2025, 5, 31, 20, 0, -240));
     EXPECT_EQ(clock.toLocal(utc(2025, 1, 1)), local(2024, 12, 31, 19, 0, -300));
-    EXPECT_EQ(clock.toUtc(makeCivil(2025, 3, 9, 2, 30)), utc(2025, 3, 9, 7, 30));  // skipped: forward to 03:30
+    EXPECT_EQ(clock.toUtc(makeCivil(2025, 3, 9, 2, 30)), utc(2025, 3, 9, 7, 30));    // skipped: forward to 03:30
     EXPECT_EQ(clock.toUtc(makeCivil(2025, 11, 2, 1, 30)), utc(2025, 11, 2, 5, 30));  // repeated: the earlier one
 }
 
@@ -150,9 +148,9 @@ protected:
 };
 
 TEST_F(TimeSystemWallClock, NowIsTheSystemClock) {
-    const int64_t ref = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+    const int64_t ref =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     EXPECT_NEAR(static_cast<double>(clock.utcNowMs()), static_cast<double>(ref), 1000.0);
 }
 
@@ -168,7 +166,7 @@ TEST_F(TimeSystemWallClock, SkippedAndRepeatedWallTimes) {
     EXPECT_EQ(clock.toUtc(makeCivil(2025, 3, 9, 2, 30)), utc(2025, 3, 9, 7, 30));  // 03:30 EDT
     EXPECT_EQ(clock.toLocal(clock.toUtc(makeCivil(2025, 3, 9, 2, 30))), local(2025, 3, 9, 3, 30, -240));
     EXPECT_EQ(clock.toUtc(makeCivil(2025, 11, 2, 1, 30)), utc(2025, 11, 2, 5, 30));  // the EDT reading
-    EXPECT_EQ(clock.toUtc(makeCivil(2025, 11, 2, 2, 0)), utc(2025, 11, 2, 7, 0));  // after the repeated hour: EST
+    EXPECT_EQ(clock.toUtc(makeCivil(2025, 11, 2, 2, 0)), utc(2025, 11, 2, 7, 0));    // after the repeated hour: EST
     const int64_t spring = clock.toUtc(makeCivil(2025, 3, 9));
     EXPECT_EQ(clock.toUtc(addDays(makeCivil(2025, 3, 9), 1)) - spring, 23 * kHour);
     EXPECT_EQ(wholeDaysBetween(clock.toLocal(spring), clock.toLocal(spring + 23 * kHour)), 1);

@@ -70,16 +70,15 @@ TEST_P(TweenTiming, FollowsItsClock) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tween, TweenTiming,
-    ::testing::Values(
-        TimingCase{"Scaled", 1.0f, false, 0.0f, {0, 0.25f, 0.5f, 0.75f, 1}, 5},
-        TimingCase{"HalfSpeed", 0.5f, false, 0.0f, {0, 0.125f, 0.25f, 0.375f, 0.5f}, 9},
-        TimingCase{"UnscaledAtHalfSpeed", 0.5f, true, 0.0f, {0, 0.25f, 0.5f, 0.75f, 1}, 5},
-        TimingCase{"FrozenAtZero", 0.0f, false, 0.0f, {0, 0, 0, 0, 0}, -1},
-        TimingCase{"UnscaledAtZero", 0.0f, true, 0.0f, {0, 0.25f, 0.5f, 0.75f, 1}, 5},
-        TimingCase{"Delay", 1.0f, false, 0.5f, {0, 0, 0, 0.25f, 0.5f}, 7},
-        TimingCase{"DelayUnscaledAtZero", 0.0f, true, 0.5f, {0, 0, 0, 0.25f, 0.5f}, 7},
-        TimingCase{"DelayFrozenAtZero", 0.0f, false, 0.5f, {0, 0, 0, 0, 0}, -1},
-        TimingCase{"DelayAtHalfSpeed", 0.5f, false, 0.25f, {0, 0, 0, 0.125f, 0.25f}, 11}),
+    ::testing::Values(TimingCase{"Scaled", 1.0f, false, 0.0f, {0, 0.25f, 0.5f, 0.75f, 1}, 5},
+                      TimingCase{"HalfSpeed", 0.5f, false, 0.0f, {0, 0.125f, 0.25f, 0.375f, 0.5f}, 9},
+                      TimingCase{"UnscaledAtHalfSpeed", 0.5f, true, 0.0f, {0, 0.25f, 0.5f, 0.75f, 1}, 5},
+                      TimingCase{"FrozenAtZero", 0.0f, false, 0.0f, {0, 0, 0, 0, 0}, -1},
+                      TimingCase{"UnscaledAtZero", 0.0f, true, 0.0f, {0, 0.25f, 0.5f, 0.75f, 1}, 5},
+                      TimingCase{"Delay", 1.0f, false, 0.5f, {0, 0, 0, 0.25f, 0.5f}, 7},
+                      TimingCase{"DelayUnscaledAtZero", 0.0f, true, 0.5f, {0, 0, 0, 0.25f, 0.5f}, 7},
+                      TimingCase{"DelayFrozenAtZero", 0.0f, false, 0.5f, {0, 0, 0, 0, 0}, -1},
+                      TimingCase{"DelayAtHalfSpeed", 0.5f, false, 0.25f, {0, 0, 0, 0.125f, 0.25f}, 11}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, DelayedTweenCapturesItsStartWhenTheDelayEnds) {
@@ -133,12 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EaseCase{Ease::InBounce, 0.8f, 1.0f - 0.3025f}));
 
 TEST(TweenEaseNames, EveryNameRoundTripsAndEveryCurveIsPinnedAtItsEnds) {
-    const char* names[] = {"Linear",     "InSine",    "OutSine",    "InOutSine",    "InQuad",    "OutQuad",
-                           "InOutQuad",  "InCubic",   "OutCubic",   "InOutCubic",   "InQuart",   "OutQuart",
-                           "InOutQuart", "InQuint",   "OutQuint",   "InOutQuint",   "InExpo",    "OutExpo",
-                           "InOutExpo",  "InCirc",    "OutCirc",    "InOutCirc",    "InBack",    "OutBack",
-                           "InOutBack",  "InElastic", "OutElastic", "InOutElastic", "InBounce",  "OutBounce",
-                           "InOutBounce"};
+    const char* names[] = {
+        "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",     "OutQuad",   "InOutQuad",  "InCubic",
+        "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",   "InOutQuint",
+        "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",     "OutBack",
+        "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce"};
     for (const char* n : names) {
         auto e = easeFromName(n);
         ASSERT_TRUE(e.has_value()) << n;
@@ -307,9 +305,10 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensSilently) {
     TweenHandle move = tween::moveTo(obj, {10, 0, 0}, 1.0f).onComplete([this] { ++completions; });
     TweenHandle path = tween::pathTo(obj, {{1, 1, 0}, {2, 0, 0}}, 1.0f).onComplete([this] { ++completions; });
     TweenHandle fill = tween::fillTo(image, 0.0f, 1.0f).onComplete([this] { ++completions; });
-    TweenHandle value = tween::to([&] { return bound; }, [&](float v) { bound = v; }, 1.0f, 1.0f)
-                            .boundTo(owner)
-                            .onComplete([this] { ++completions; });
+    TweenHandle value =
+        tween::to([&] { return bound; }, [&](float v) { bound = v; }, 1.0f, 1.0f).boundTo(owner).onComplete([this] {
+            ++completions;
+        });
     eng->frame(0.25);
     eng->frame(0.25);
     eng->scene().destroy(obj);
@@ -409,8 +408,7 @@ TEST_F(TweenTest, PathPassesThroughEveryWaypointAtConstantSpeed) {
     float total = 0.0f;
     for (float s : stepLength) total += s;
     float mean = total / static_cast<float>(stepLength.size());
-    for (size_t i = 0; i < stepLength.size(); ++i)
-        ASSERT_NEAR(stepLength[i], mean, mean * 0.03f) << "step " << i;
+    for (size_t i = 0; i < stepLength.size(); ++i) ASSERT_NEAR(stepLength[i], mean, mean * 0.03f) << "step " << i;
 
     for (auto& p : points) {
         float nearest = 1e9f;

@@ -58,9 +58,8 @@ TEST_F(UiEvents, RaycastFindsTheFrontMostTarget) {
         glm::vec2 at;
         const char* want;
     } cases[] = {
-        {{120, 120}, "lowA"},       {{200, 200}, "lowB"},       {{320, 320}, "lowB"},
-        {{650, 650}, "highPanel"},  {{50, 1050}, "laterPanel"}, {{700, 50}, "lowBg"},
-        {{-5, -5}, ""},
+        {{120, 120}, "lowA"},       {{200, 200}, "lowB"}, {{320, 320}, "lowB"}, {{650, 650}, "highPanel"},
+        {{50, 1050}, "laterPanel"}, {{700, 50}, "lowBg"}, {{-5, -5}, ""},
     };
     for (auto& k : cases) EXPECT_EQ(hitName(k.at), k.want) << k.at.x << "," << k.at.y;
 

@@ -92,7 +92,7 @@ TEST_F(UiScroll, ShortContentStaysAtTheTopAndDragsDoNotClick) {
     s->addListener(this, 0, [&seen](glm::vec2 f) { seen.push_back(f.y); });
     drag({200, 350}, {200, 250});
     EXPECT_NEAR(s->contentPosition().y, 0.0f, 1e-3f);
-    EXPECT_EQ(clicks, 0);  // the drag went to the scroll view and cancelled the click
+    EXPECT_EQ(clicks, 0);       // the drag went to the scroll view and cancelled the click
     EXPECT_TRUE(seen.empty());  // nothing moved
     tap({200, 350});
     EXPECT_EQ(clicks, 1);
@@ -152,7 +152,9 @@ TEST_F(UiGrid, CellsInSiblingOrderSkippingInactive) {
         GridConstraint constraint;
         int count;
         int columns;
-    } cases[] = {{GridConstraint::Flexible, 0, 3}, {GridConstraint::FixedColumnCount, 2, 2}, {GridConstraint::FixedRowCount, 2, 3}};
+    } cases[] = {{GridConstraint::Flexible, 0, 3},
+                 {GridConstraint::FixedColumnCount, 2, 2},
+                 {GridConstraint::FixedRowCount, 2, 3}};
     for (auto& k : cases) {
         g->constraint = k.constraint;
         g->constraintCount = k.count;

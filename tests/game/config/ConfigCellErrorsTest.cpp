@@ -49,11 +49,10 @@ TEST_F(ConfigCellErrors, EveryCellThatIsNotItsColumnsTypeIsReportedWithTableRowC
         std::string text;
     };
     const std::vector<Bad> bad = {
-        {"Count", "abc"},        {"Count", "NaN"},         {"Count", "1e308"}, {"Count", "2147483648"},
-        {"Count", "-2147483649"}, {"Count", " 7"},         {"Count", "7x"},    {"Count", "2.5"},
-        {"Count", "1,000"},      {"Count", "+"},           {"Rate", "NaN"},    {"Rate", "inf"},
-        {"Rate", "-inf"},        {"Rate", "1e308"},        {"Rate", "1e39"},   {"Rate", "abc"},
-        {"Rate", "2,5"},         {"Rate", "1.2.3"},        {"Rate", "0.5 "},
+        {"Count", "abc"}, {"Count", "NaN"}, {"Count", "1e308"}, {"Count", "2147483648"}, {"Count", "-2147483649"},
+        {"Count", " 7"},  {"Count", "7x"},  {"Count", "2.5"},   {"Count", "1,000"},      {"Count", "+"},
+        {"Rate", "NaN"},  {"Rate", "inf"},  {"Rate", "-inf"},   {"Rate", "1e308"},       {"Rate", "1e39"},
+        {"Rate", "abc"},  {"Rate", "2,5"},  {"Rate", "1.2.3"},  {"Rate", "0.5 "},
     };
     for (auto& b : bad) {
         logs.clear();
@@ -62,7 +61,8 @@ TEST_F(ConfigCellErrors, EveryCellThatIsNotItsColumnsTypeIsReportedWithTableRowC
         RefCellProbe probe;
         probe.LoadByLine(row, 9);
         probe.ClearData();
-        const std::string expected = "表\"RefCellProbe\"：第9行第" + std::string(b.column) + "列数据填写错误: " + b.text;
+        const std::string expected =
+            "表\"RefCellProbe\"：第9行第" + std::string(b.column) + "列数据填写错误: " + b.text;
         EXPECT_EQ(errorLines(logs), std::vector<std::string>{expected}) << b.column << " '" << b.text << "'";
         if (isCount) {
             EXPECT_EQ(probe.Count, 0) << b.text;

@@ -111,16 +111,16 @@ TEST_F(ConfigRequiredTables, AMissingOrEmptyRequiredTableStopsStartUpWithOneLine
         {"floor emptied", "floor", [](const AssetsCopy& a) { a.write("floor", ""); }, "has no rows"},
         {"floor header only", "floor",
          [](const AssetsCopy& a) {
-             a.write("floor", "# floor\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\t"
-                              "ProductType\tTipModel\n");
+             a.write("floor",
+                     "# floor\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\t"
+                     "ProductType\tTipModel\n");
          },
          "has no rows"},
         {"product removed", "product", [](const AssetsCopy& a) { fs::remove(a.table("product")); }, "is missing"},
         {"units emptied", "units", [](const AssetsCopy& a) { a.write("units", "# units\n"); }, "has no rows"},
         {"world removed", "world", [](const AssetsCopy& a) { fs::remove(a.table("world")); }, "is missing"},
         {"map emptied", "map", [](const AssetsCopy& a) { a.write("map", "\n\n"); }, "has no rows"},
-        {"language removed", "language", [](const AssetsCopy& a) { fs::remove(a.table("language")); },
-         "is missing"},
+        {"language removed", "language", [](const AssetsCopy& a) { fs::remove(a.table("language")); }, "is missing"},
     };
     for (auto& c : cases) {
         logs.clear();

@@ -38,11 +38,13 @@ TEST_F(RenderFontCoverage, EveryTranslatedTextHasGlyphs) {
         std::string game::RefLanguage::*cell;
     };
     const Column columns[] = {
-        {"Key", 10, &game::RefLanguage::Key}, {"CN", 40, &game::RefLanguage::CN}, {"DE", 15, &game::RefLanguage::DE},
-        {"ES", 34, &game::RefLanguage::ES},   {"FR", 14, &game::RefLanguage::FR}, {"ID", 20, &game::RefLanguage::ID},
-        {"IT", 21, &game::RefLanguage::IT},   {"JA", 22, &game::RefLanguage::JA}, {"KO", 23, &game::RefLanguage::KO},
-        {"PT", 28, &game::RefLanguage::PT},   {"RU", 30, &game::RefLanguage::RU}, {"TH", 36, &game::RefLanguage::TH},
-        {"TR", 37, &game::RefLanguage::TR},   {"VI", 39, &game::RefLanguage::VI},
+        {"Key", 10, &game::RefLanguage::Key},     {"CN", 40, &game::RefLanguage::CN},
+        {"DE", 15, &game::RefLanguage::DE},       {"ES", 34, &game::RefLanguage::ES},
+        {"FR", 14, &game::RefLanguage::FR},       {"ID", 20, &game::RefLanguage::ID},
+        {"IT", 21, &game::RefLanguage::IT},       {"JA", 22, &game::RefLanguage::JA},
+        {"KO", 23, &game::RefLanguage::KO},       {"PT", 28, &game::RefLanguage::PT},
+        {"RU", 30, &game::RefLanguage::RU},       {"TH", 36, &game::RefLanguage::TH},
+        {"TR", 37, &game::RefLanguage::TR},       {"VI", 39, &game::RefLanguage::VI},
         {"ZH_TW", 41, &game::RefLanguage::ZH_TW},
     };
     std::map<std::string, std::shared_ptr<engine::render::FontStack>> loaded;  // one load per distinct chain

@@ -100,12 +100,12 @@ TEST_P(CurrencyOps, BalanceStoreAndMessages) {
     bus.listen();
 
     switch (c.op) {
-        case Op::AddCoin: w.AddCoin(c.value); break;
-        case Op::MinusCoin: w.MinusCoin(c.value); break;
-        case Op::AddDiamond: w.AddDiamond(c.value); break;
-        case Op::MinusDiamond: w.MinusDiamond(c.value); break;
-        case Op::SetGold: w.SetGold(c.value); break;
-        case Op::SetDiamond: w.SetDiamond(c.value); break;
+    case Op::AddCoin: w.AddCoin(c.value); break;
+    case Op::MinusCoin: w.MinusCoin(c.value); break;
+    case Op::AddDiamond: w.AddDiamond(c.value); break;
+    case Op::MinusDiamond: w.MinusDiamond(c.value); break;
+    case Op::SetGold: w.SetGold(c.value); break;
+    case Op::SetDiamond: w.SetDiamond(c.value); break;
     }
 
     EXPECT_DOUBLE_EQ(w.Gold(), c.gold);
@@ -151,24 +151,79 @@ INSTANTIATE_TEST_SUITE_P(
         WalletCase{"AddCoinHalfToEvenUp", "0", "0", false, Op::AddCoin, 3.5, 4, "4", {{3.5, 4}}, {{E, 3.5}}, 0, {}, 0},
         WalletCase{"MinusCoinBelowZero", "30", "0", false, Op::MinusCoin, 50, 0, "0", {{-30, 0}}, {{S, 50}}, 0, {}, 0},
         WalletCase{"MinusCoinZeroDoesNothing", "30", "0", false, Op::MinusCoin, 0, 30, {}, {}, {}, 0, {}, 0},
-        WalletCase{"MinusCoinNegativeReportsAbsolute", "30", "0", false, Op::MinusCoin, -5, 35, "35", {{5, 35}},
-                   {{S, 5}}, 0, {}, 0},
-        WalletCase{"AddCoinNegativeReportsNegativeEarn", "10", "0", false, Op::AddCoin, -3, 7, "7", {{-3, 7}},
-                   {{E, -3}}, 0, {}, 0},
-        WalletCase{"AddCoinNegativeClampsAtZero", "10", "0", false, Op::AddCoin, -30, 0, "0", {{-10, 0}},
-                   {{E, -30}}, 0, {}, 0},
-        WalletCase{"AddCoinZeroSavesButReportsNoEarn", "10", "0", false, Op::AddCoin, 0, 10, "10", {{0, 10}}, {}, 0,
-                   {}, 0},
+        WalletCase{"MinusCoinNegativeReportsAbsolute",
+                   "30",
+                   "0",
+                   false,
+                   Op::MinusCoin,
+                   -5,
+                   35,
+                   "35",
+                   {{5, 35}},
+                   {{S, 5}},
+                   0,
+                   {},
+                   0},
+        WalletCase{"AddCoinNegativeReportsNegativeEarn",
+                   "10",
+                   "0",
+                   false,
+                   Op::AddCoin,
+                   -3,
+                   7,
+                   "7",
+                   {{-3, 7}},
+                   {{E, -3}},
+                   0,
+                   {},
+                   0},
+        WalletCase{"AddCoinNegativeClampsAtZero",
+                   "10",
+                   "0",
+                   false,
+                   Op::AddCoin,
+                   -30,
+                   0,
+                   "0",
+                   {{-10, 0}},
+                   {{E, -30}},
+                   0,
+                   {},
+                   0},
+        WalletCase{
+            "AddCoinZeroSavesButReportsNoEarn", "10", "0", false, Op::AddCoin, 0, 10, "10", {{0, 10}}, {}, 0, {}, 0},
         WalletCase{"AddCoinDuringResetIgnored", "10", "0", true, Op::AddCoin, 100, 10, {}, {}, {}, 0, {}, 0},
         // The reset itself still empties the wallet through the setter.
         WalletCase{"SetGoldDuringReset", "10", "0", true, Op::SetGold, 0, 0, "0", {{-10, 0}}, {}, 0, {}, 0},
-        WalletCase{"SetGoldDeltaFromUnroundedPrevious", "10.4", "0", false, Op::SetGold, 12, 12, "12", {{1.6, 12}},
-                   {}, 0, {}, 0},
+        WalletCase{"SetGoldDeltaFromUnroundedPrevious",
+                   "10.4",
+                   "0",
+                   false,
+                   Op::SetGold,
+                   12,
+                   12,
+                   "12",
+                   {{1.6, 12}},
+                   {},
+                   0,
+                   {},
+                   0},
         WalletCase{"AddDiamondZeroNoSoundButSaves", "0", "3", false, Op::AddDiamond, 0, 0, {}, {}, {}, 3, "3", 0},
         WalletCase{"AddDiamondNegativeIsPayment", "0", "3", false, Op::AddDiamond, -5, 0, {}, {}, {}, -2, "-2", 0},
         WalletCase{"AddDiamondPlaysSound", "0", "3", false, Op::AddDiamond, 5, 0, {}, {}, {}, 8, "8", 1},
-        WalletCase{"AddDiamondHalfRoundsToEvenAndSavesRounded", "0", "0", false, Op::AddDiamond, 2.5, 0, {}, {}, {},
-                   2, "2", 1},
+        WalletCase{"AddDiamondHalfRoundsToEvenAndSavesRounded",
+                   "0",
+                   "0",
+                   false,
+                   Op::AddDiamond,
+                   2.5,
+                   0,
+                   {},
+                   {},
+                   {},
+                   2,
+                   "2",
+                   1},
         WalletCase{"MinusDiamondGoesNegative", "0", "3", false, Op::MinusDiamond, 5, 0, {}, {}, {}, -2, "-2", 0},
         WalletCase{"DiamondNotAffectedByReset", "0", "3", true, Op::AddDiamond, 1, 0, {}, {}, {}, 4, "4", 1},
         WalletCase{"SetDiamondNegative", "0", "3", false, Op::SetDiamond, -7.5, 0, {}, {}, {}, -8, "-8", 0}),

@@ -1,8 +1,8 @@
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST(Durability, KilledProcessKeepsEveryFinishedFrame) {
         auto app = openApp(dir.string());
         runToMain(*app);
         CurrencyMgr::Instance().AddCoin(500);
-        app->frame(1.0 / 60.0);  // the frame ends: its writes are committed
+        app->frame(1.0 / 60.0);                 // the frame ends: its writes are committed
         CurrencyMgr::Instance().AddDiamond(9);  // not yet committed when the process dies
         ::raise(SIGKILL);
         ::_exit(3);

@@ -18,9 +18,7 @@ class AssetsGame : public testing_support::GameFixture {};
 // A name from table data that would leave the assets folder fails like a missing file, with the loader's text.
 TEST_F(AssetsGame, PathLeavingTheAssetsFolderFailsWithTheLoadersText) {
     fs::path outside = fs::path(STRATA_ASSETS_DIR).parent_path() / "outside_probe.json";
-    {
-        std::ofstream(outside) << R"({"name":"outside_probe"})";
-    }
+    { std::ofstream(outside) << R"({"name":"outside_probe"})"; }
     auto tpl = game::LocalAssetMgr::Instance().Load_Prefab("../../outside_probe");
     fs::remove(outside);
     EXPECT_EQ(tpl, nullptr);

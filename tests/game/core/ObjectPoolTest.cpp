@@ -1,14 +1,14 @@
 #include <string>
 
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
+#include "TempAssets.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/core/ObjectPool.h"
 #include "support/GameFixture.h"
-#include "TempAssets.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
+#include "TempAssets.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Scene.h"
@@ -11,7 +12,6 @@
 #include "game/core/ParticleMgr.h"
 #include "game/core/RecycleParticle.h"
 #include "support/GameFixture.h"
-#include "TempAssets.h"
 
 namespace {
 

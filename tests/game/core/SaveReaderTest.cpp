@@ -54,12 +54,17 @@ TEST_F(SaveReaderTest, CountsAreClampedToTheirRange) {
         SCOPED_TRACE(c.name);
         logs.clear();
         prefs().deleteAll();
-        std::visit([&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int64_t>) prefs().setLong("k", v);
-            else if constexpr (std::is_same_v<T, float>) prefs().setFloat("k", v);
-            else prefs().setString("k", v);
-        }, c.stored);
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int64_t>)
+                    prefs().setLong("k", v);
+                else if constexpr (std::is_same_v<T, float>)
+                    prefs().setFloat("k", v);
+                else
+                    prefs().setString("k", v);
+            },
+            c.stored);
         prefs().commit();
         EXPECT_EQ(SaveReader::Count("k", 4, 0, 25), c.expected);
         EXPECT_EQ(logs.count(rejectedPrefix("k")), c.logged ? 1 : 0);
@@ -143,12 +148,17 @@ TEST_F(SaveReaderTest, MoneyIsReadFromAnyNumericKind) {
         SCOPED_TRACE(c.name);
         logs.clear();
         prefs().deleteAll();
-        std::visit([&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int64_t>) prefs().setLong("Gold", v);
-            else if constexpr (std::is_same_v<T, float>) prefs().setFloat("Gold", v);
-            else prefs().setString("Gold", v);
-        }, c.stored);
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int64_t>)
+                    prefs().setLong("Gold", v);
+                else if constexpr (std::is_same_v<T, float>)
+                    prefs().setFloat("Gold", v);
+                else
+                    prefs().setString("Gold", v);
+            },
+            c.stored);
         prefs().commit();
         EXPECT_EQ(SaveReader::Money("Gold"), c.expected);
         EXPECT_EQ(logs.count(rejectedPrefix("Gold")), c.logged ? 1 : 0);
@@ -183,12 +193,17 @@ double factory() { return game::FactoryMgr::Instance().CurFactoryID(); }
 double coin1() { return game::FactoryMgr::Instance().GetFacotryInfoFromID(1)->Coin(); }
 
 void store(engine::Prefs& p, const std::string& key, const Value& v) {
-    std::visit([&](const auto& x) {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, int64_t>) p.setLong(key, x);
-        else if constexpr (std::is_same_v<T, float>) p.setFloat(key, x);
-        else p.setString(key, x);
-    }, v);
+    std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, int64_t>)
+                p.setLong(key, x);
+            else if constexpr (std::is_same_v<T, float>)
+                p.setFloat(key, x);
+            else
+                p.setString(key, x);
+        },
+        v);
 }
 
 TEST(SavedValuesAtStart, HandEditedValuesAreReadSoundlyAndLoudly) {
@@ -215,15 +230,13 @@ TEST(SavedValuesAtStart, HandEditedValuesAreReadSoundlyAndLoudly) {
          "holds 9, outside 0..1; using 1"},
         {"antique beyond the last", "FLOOR_ANTIQUE_1_1", int64_t{31}, antique11, 30,
          "holds 31, outside 0..30; using 30"},
-        {"CurLanguage -1", "CurLanguage", int64_t{-1}, language, kDeviceLanguage,
-         "holds -1, not a language; using 22"},
+        {"CurLanguage -1", "CurLanguage", int64_t{-1}, language, kDeviceLanguage, "holds -1, not a language; using 22"},
         {"CurLanguage valid", "CurLanguage", int64_t{15}, language, 15, nullptr},
         {"CURRENT_FLOOR -1", "CURRENT_FLOOR", int64_t{-1}, currentFloor, 1, "holds -1, not a floor; using 1"},
         {"CURRENT_FLOOR valid", "CURRENT_FLOOR", int64_t{3}, currentFloor, 3, nullptr},
         {"unknown world", "CUR_WORLD_ID_KEY", int64_t{7}, world, 100, "holds 7, not a world; using 100"},
         {"world valid", "CUR_WORLD_ID_KEY", int64_t{101}, world, 101, nullptr},
-        {"unknown factory", "CURRENT_FACTORY_ID_KEY", int64_t{99}, factory, 20,
-         "holds 99, not a factory; using 20"},
+        {"unknown factory", "CURRENT_FACTORY_ID_KEY", int64_t{99}, factory, 20, "holds 99, not a factory; using 20"},
         {"factory 0", "CURRENT_FACTORY_ID_KEY", int64_t{0}, factory, 1, "holds 0, not a factory; using 1"},
         {"factory valid", "CURRENT_FACTORY_ID_KEY", int64_t{2}, factory, 2, nullptr},
         {"negative factory coin", "Factory_FACTORY_COIN_KEY1", std::string("-50"), coin1, 0,

@@ -70,11 +70,14 @@ TEST_F(SendTest, ReentrancyFollowsTheSnapshot) {
     };
     std::vector<Case> cases = {
         {"unregister a later listener: it still runs this time",
-         [&] { Send::UnregisterMsg(SendType::FactoryChange, second.cb()); }, {"first", "second"}},
+         [&] { Send::UnregisterMsg(SendType::FactoryChange, second.cb()); },
+         {"first", "second"}},
         {"register during dispatch: heard only by the next send",
-         [&] { Send::RegisterMsg(SendType::FactoryChange, late.cb()); }, {"first", "second"}},
+         [&] { Send::RegisterMsg(SendType::FactoryChange, late.cb()); },
+         {"first", "second"}},
         {"nested send completes before the next listener",
-         [&] { Send::SendMsg(SendType::FloorUnlock, MakeArgs(3)); }, {"first", "nested", "second"}},
+         [&] { Send::SendMsg(SendType::FloorUnlock, MakeArgs(3)); },
+         {"first", "nested", "second"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +110,7 @@ TEST_F(SendTest, ListenerWhoseTargetWasDestroyedIsSkipped) {
     Send::RegisterMsg(SendType::SaveGame, b->cb());
     Send::RegisterMsg(SendType::SaveGame, c.cb());
     a.react = [&](const Args&) {
-        b.reset();  // destroyed mid-dispatch: skipped
+        b.reset();                                        // destroyed mid-dispatch: skipped
         Send::UnregisterMsg(SendType::SaveGame, c.cb());  // merely unregistered: still called
     };
     Send::SendMsg(SendType::SaveGame);
@@ -177,9 +180,10 @@ TEST_F(SendTest, CatalogueNumbersAndNames) {
         int value;
         const char* name;
     };
-    const Case cases[] = {{SendType::TimeUpdate, 1, "TimeUpdate"},       {SendType::GoldChange, 6, "GoldChange"},
-                          {SendType::SaveGame, 44, "SaveGame"},          {SendType::LangChange, 67, "LangChange"},
-                          {SendType::RefreshDaily, 132, "RefreshDaily"}, {SendType::ShowUpgradeEffect, 192, "ShowUpgradeEffect"}};
+    const Case cases[] = {
+        {SendType::TimeUpdate, 1, "TimeUpdate"},       {SendType::GoldChange, 6, "GoldChange"},
+        {SendType::SaveGame, 44, "SaveGame"},          {SendType::LangChange, 67, "LangChange"},
+        {SendType::RefreshDaily, 132, "RefreshDaily"}, {SendType::ShowUpgradeEffect, 192, "ShowUpgradeEffect"}};
     for (auto& c : cases) {
         EXPECT_EQ(static_cast<int>(c.type), c.value);
         EXPECT_EQ(SendTypeName(c.type), c.name);

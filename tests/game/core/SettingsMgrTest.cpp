@@ -25,8 +25,7 @@ struct Counter {
 // A game whose assets hold the clips the start of play and the wallets use (Upgrade is left out on purpose).
 class AudioGame : protected testing_support::TempSoundAssets, public testing_support::GameFixture {
 protected:
-    AudioGame()
-        : TempSoundAssets({"Click", "Collect", "BGM", "AddDiamond"}), GameFixture(soundRoot()) {}
+    AudioGame() : TempSoundAssets({"Click", "Collect", "BGM", "AddDiamond"}), GameFixture(soundRoot()) {}
 
     int playsOf(const std::string& clip) const {
         int n = 0;
@@ -76,12 +75,10 @@ TEST_P(SettingsLanguage, ChosenStoredAndAnnouncedOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, SettingsLanguage,
     ::testing::Values(LangCase{"PlainChineseBecomesSimplified", std::nullopt, 6, 40},
-                      LangCase{"Simplified", std::nullopt, 40, 40},
-                      LangCase{"Traditional", std::nullopt, 41, 41},
+                      LangCase{"Simplified", std::nullopt, 40, 40}, LangCase{"Traditional", std::nullopt, 41, 41},
                       LangCase{"German", std::nullopt, 15, 15},
                       LangCase{"UnsupportedBecomesEnglish", std::nullopt, engine::Device::kOtherLanguage, 10},
-                      LangCase{"English", std::nullopt, 10, 10},
-                      LangCase{"StoredWinsOverDevice", 22, 15, 22},
+                      LangCase{"English", std::nullopt, 10, 10}, LangCase{"StoredWinsOverDevice", 22, 15, 22},
                       LangCase{"StoredWinsOverChinese", 15, 6, 15}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -105,8 +102,14 @@ TEST_F(SettingsTest, LanguageDescriptions) {
     struct Row {
         int lang;
         const char* desc;
-    } rows[] = {{6, "简体中文"}, {40, "简体中文"}, {41, "繁體中文"}, {14, "français"},
-                {39, "Tiếng Việt"}, {10, "English"}, {engine::Device::kOtherLanguage, "English"}, {-1, "English"}};
+    } rows[] = {{6, "简体中文"},
+                {40, "简体中文"},
+                {41, "繁體中文"},
+                {14, "français"},
+                {39, "Tiếng Việt"},
+                {10, "English"},
+                {engine::Device::kOtherLanguage, "English"},
+                {-1, "English"}};
     for (auto& r : rows) EXPECT_EQ(s.GetLanguageDesc(r.lang), r.desc) << r.lang;
 
     ASSERT_EQ(s.languageDic().size(), 15u);
@@ -128,8 +131,8 @@ struct SwitchCase {
 };
 
 TEST_F(SettingsTest, InitVolumesFollowStoredSwitches) {
-    const SwitchCase rows[] = {{true, true, 0.6f, 0.3f}, {false, true, 0.0f, 0.3f}, {true, false, 0.6f, 0.0f},
-                               {false, false, 0.0f, 0.0f}};
+    const SwitchCase rows[] = {
+        {true, true, 0.6f, 0.3f}, {false, true, 0.0f, 0.3f}, {true, false, 0.6f, 0.0f}, {false, false, 0.0f, 0.0f}};
     for (auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "sound " << r.sound << " music " << r.music);
         prefs().setInt("OpenSound", r.sound ? 1 : 0);
@@ -286,8 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CooldownCase{"OtherClipSameMoment", SoundType::Click, 0, 1, SoundType::Collect, 1, 1},
                       // Scaled game time: a paused game does not let the cooldown run out.
                       CooldownCase{"PausedTimeKeepsCooldown", SoundType::Click, 0.3, 0, SoundType::Click, 1, 1},
-                      CooldownCase{"HalfSpeedStretchesCooldown", SoundType::Click, 0.15, 0.5f, SoundType::Click,
-                                   1, 1}),
+                      CooldownCase{"HalfSpeedStretchesCooldown", SoundType::Click, 0.15, 0.5f, SoundType::Click, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundTest, EffectsOverlapOnTheEffectSource) {

@@ -92,9 +92,18 @@ TEST_F(ClockTest, TimeStampRoundsHalfToEven) {
         bool seconds;
         int64_t expected;
     } rows[] = {
-        {600, true, 1},   {500, true, 0},    {1500, true, 2},  {2500, true, 2},  {2501, true, 3},
-        {1499, true, 1},  {0, true, 0},      {-500, true, 0},  {-1500, true, -2}, {-600, true, -1},
-        {kStartUtcMs, true, kStartUtcMs / 1000}, {kStartUtcMs + 500, false, kStartUtcMs + 500},
+        {600, true, 1},
+        {500, true, 0},
+        {1500, true, 2},
+        {2500, true, 2},
+        {2501, true, 3},
+        {1499, true, 1},
+        {0, true, 0},
+        {-500, true, 0},
+        {-1500, true, -2},
+        {-600, true, -1},
+        {kStartUtcMs, true, kStartUtcMs / 1000},
+        {kStartUtcMs + 500, false, kStartUtcMs + 500},
     };
     for (auto& r : rows) {
         wall->set(r.ms);
@@ -168,15 +177,13 @@ TEST_P(ClockDayChangeAtStart, CountsAtMostOneChange) {
 
     EXPECT_EQ(static_cast<int>(bus.daily.size()), c.changes);
     EXPECT_EQ(capResets(), c.changes);
-    EXPECT_EQ(prefs().getString(TimeMgr::LAST_DATE_TIME_KEY, ""),
-              c.changes ? "3/10/2025 12:00:00 AM" : savedText);
+    EXPECT_EQ(prefs().getString(TimeMgr::LAST_DATE_TIME_KEY, ""), c.changes ? "3/10/2025 12:00:00 AM" : savedText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, ClockDayChangeAtStart,
                          ::testing::Values(StartCase{"SameDay", 0, 0}, StartCase{"NextDay", 1, 1},
                                            StartCase{"ThreeDaysForward", 3, 1}, StartCase{"LongAway", 400, 1},
-                                           StartCase{"ClockSetBackADay", -1, 0},
-                                           StartCase{"ClockSetBackAWeek", -7, 0}),
+                                           StartCase{"ClockSetBackADay", -1, 0}, StartCase{"ClockSetBackAWeek", -7, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClockTest, CrossingMidnightWithIncomeRefreshesWithinASecond) {
@@ -196,10 +203,10 @@ TEST_F(ClockTest, CrossingMidnightWithIncomeRefreshesWithinASecond) {
 
     // One tick a second; the tick that made the change reads zero, the next one a whole day.
     ASSERT_EQ(bus.countdowns.size(), 10u);
-    EXPECT_EQ(bus.countdowns[0], "00:00:01");  // 23:59:58.25
-    EXPECT_EQ(bus.countdowns[1], "00:00:00");  // 23:59:59.25
-    EXPECT_EQ(bus.countdowns[2], "00:00:00");  // 00:00:00.25, the change
-    EXPECT_EQ(bus.countdowns[3], "23:59:58");  // 00:00:01.25
+    EXPECT_EQ(bus.countdowns[0], "00:00:01");      // 23:59:58.25
+    EXPECT_EQ(bus.countdowns[1], "00:00:00");      // 23:59:59.25
+    EXPECT_EQ(bus.countdowns[2], "00:00:00");      // 00:00:00.25, the change
+    EXPECT_EQ(bus.countdowns[3], "23:59:58");      // 00:00:01.25
     EXPECT_EQ(bus.countdowns.back(), "23:59:52");  // 00:00:07.25
 }
 
@@ -305,20 +312,19 @@ TEST_P(ClockCalendarDays, DaylightSavingDays) {
     EXPECT_EQ(capResets(), c.changes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clock, ClockCalendarDays,
-    ::testing::Values(
-        // The 23-hour spring-forward day: 23 h 0 min 30 s after its midnight it is the next day.
-        ZoneCase{"SpringForwardDayStillCounts", -300, utcMs(2025, 3, 9, 7), -240, "3/9/2025 12:00:00 AM",
-                 utcMs(2025, 3, 10, 4, 0, 30), 1},
-        ZoneCase{"SpringForwardSameDay", -300, utcMs(2025, 3, 9, 7), -240, "3/9/2025 12:00:00 AM",
-                 utcMs(2025, 3, 10, 3, 59, 0), 0},
-        // The 25-hour fall-back day: more than 24 h after its midnight it is still the same day.
-        ZoneCase{"FallBackDayNotCountedTwice", -240, utcMs(2025, 11, 2, 6), -300, "11/2/2025 12:00:00 AM",
-                 utcMs(2025, 11, 3, 4, 30), 0},
-        ZoneCase{"FallBackNextDay", -240, utcMs(2025, 11, 2, 6), -300, "11/2/2025 12:00:00 AM",
-                 utcMs(2025, 11, 3, 5, 0, 1), 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clock, ClockCalendarDays,
+                         ::testing::Values(
+                             // The 23-hour spring-forward day: 23 h 0 min 30 s after its midnight it is the next day.
+                             ZoneCase{"SpringForwardDayStillCounts", -300, utcMs(2025, 3, 9, 7), -240,
+                                      "3/9/2025 12:00:00 AM", utcMs(2025, 3, 10, 4, 0, 30), 1},
+                             ZoneCase{"SpringForwardSameDay", -300, utcMs(2025, 3, 9, 7), -240, "3/9/2025 12:00:00 AM",
+                                      utcMs(2025, 3, 10, 3, 59, 0), 0},
+                             // The 25-hour fall-back day: more than 24 h after its midnight it is still the same day.
+                             ZoneCase{"FallBackDayNotCountedTwice", -240, utcMs(2025, 11, 2, 6), -300,
+                                      "11/2/2025 12:00:00 AM", utcMs(2025, 11, 3, 4, 30), 0},
+                             ZoneCase{"FallBackNextDay", -240, utcMs(2025, 11, 2, 6), -300, "11/2/2025 12:00:00 AM",
+                                      utcMs(2025, 11, 3, 5, 0, 1), 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClockTest, CountdownToTheNextLocalDay) {
     struct Row {

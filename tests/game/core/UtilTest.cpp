@@ -2,9 +2,10 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
+#include "TempAssets.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
@@ -12,7 +13,6 @@
 #include "game/core/GameContext.h"
 #include "game/core/Util.h"
 #include "support/GameFixture.h"
-#include "TempAssets.h"
 
 namespace {
 
@@ -86,8 +86,8 @@ TEST_F(Util, SetTextWritesNumbersAndDates) {
         engine::CivilTime date;
         const char* expected;
     };
-    for (const Case& c : {Case{{2025, 3, 9}, "2025-3-9"}, Case{{2024, 12, 31}, "2024-12-31"},
-                          Case{{987, 1, 1}, "987-1-1"}}) {
+    for (const Case& c :
+         {Case{{2025, 3, 9}, "2025-3-9"}, Case{{2024, 12, 31}, "2024-12-31"}, Case{{987, 1, 1}, "987-1-1"}}) {
         game::Util::SetText(text, c.date);
         EXPECT_EQ(text->text, c.expected);
     }
@@ -209,8 +209,7 @@ TEST_F(Util, NullArgumentsLogAndDoNothing) {
         std::function<void()> call;
     };
     const std::vector<Case> cases = {
-        {"GetChildControl",
-         [] { EXPECT_EQ(game::Util::GetChildControl<engine::ui::Text>(nullptr, "a"), nullptr); }},
+        {"GetChildControl", [] { EXPECT_EQ(game::Util::GetChildControl<engine::ui::Text>(nullptr, "a"), nullptr); }},
         {"AddMissingComponent",
          [] {
              EXPECT_EQ(game::Util::AddMissingComponent<engine::ui::Text>(static_cast<engine::SceneObject*>(nullptr)),
@@ -226,7 +225,8 @@ TEST_F(Util, NullArgumentsLogAndDoNothing) {
         {"SetText", [] { game::Util::SetText(nullptr, 1.5f); }},
         {"SetText", [] { game::Util::SetText(nullptr, engine::CivilTime{}); }},
         {"SetSprite", [] { game::Util::SetSprite(static_cast<engine::ui::Image*>(nullptr), "coin", "Icons"); }},
-        {"SetSprite", [] { game::Util::SetSprite(static_cast<engine::ui::SpriteRenderer*>(nullptr), "coin", "Icons"); }},
+        {"SetSprite",
+         [] { game::Util::SetSprite(static_cast<engine::ui::SpriteRenderer*>(nullptr), "coin", "Icons"); }},
         {"SetPosX", [] { game::Util::SetPosX(nullptr, 1, {}); }},
         {"SetPosZ", [] { game::Util::SetPosZ(nullptr, 1, {}); }},
         {"SetRotY", [] { game::Util::SetRotY(nullptr, 90); }},
@@ -234,7 +234,8 @@ TEST_F(Util, NullArgumentsLogAndDoNothing) {
         {"SetAlpha", [] { game::Util::SetAlpha(static_cast<engine::ui::Text*>(nullptr), 0.5f); }},
         {"SetRGB", [] { game::Util::SetRGB(static_cast<engine::ui::Text*>(nullptr), glm::vec4(1)); }},
         {"SetScale", [] { game::Util::SetScale(nullptr, 2); }},
-        {"AddListener", [] { game::Util::AddListener(nullptr, PointerEventType::PointerClick, nullptr, 0, [](auto&) {}); }},
+        {"AddListener",
+         [] { game::Util::AddListener(nullptr, PointerEventType::PointerClick, nullptr, 0, [](auto&) {}); }},
         {"RemoveListener", [] { game::Util::RemoveListener(nullptr, PointerEventType::PointerClick, nullptr, 0); }},
     };
     for (const Case& c : cases) {

@@ -182,7 +182,7 @@ TEST_F(DrillTest, DrillInfoAdUnlockClaimsAtOnce) {
         DrillBus bus;
         bus.listen();
         ZarnGames::AdManager::Instance()->ShowRewardAD(ZarnGames::AdType::UnlockNewDrill,
-                                                        [this] { drill(1).TryADUnlock(); });
+                                                       [this] { drill(1).TryADUnlock(); });
         EXPECT_EQ(drill(1).State, DrillState::Unlock);
         EXPECT_TRUE(drill(1).DrillUnlock());
         EXPECT_EQ(LocalSave::GetInt("DRILL_UNLOCK_1", 0), 1);

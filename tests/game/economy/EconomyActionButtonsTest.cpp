@@ -72,10 +72,16 @@ TEST_F(EconomyActionButtons, AWindowButtonThatCannotBePressedFailsTheLineAndChan
         std::function<bool()> done;
     };
     const Case cases[] = {
-        {"drill.start", {}, [] { return NewDrillWindow::Instance()->btnSure; },
-         "the new-drill window shows no start button", [drill] { return drill->State == DrillState::WaitUnlock; }},
-        {"floor.prestige", {"1"}, [] { return ResetFloorWindow::Instance()->btnReset; },
-         "the prestige window shows no ad button", [] { return floor(1)->PrestigeLv() == 1; }},
+        {"drill.start",
+         {},
+         [] { return NewDrillWindow::Instance()->btnSure; },
+         "the new-drill window shows no start button",
+         [drill] { return drill->State == DrillState::WaitUnlock; }},
+        {"floor.prestige",
+         {"1"},
+         [] { return ResetFloorWindow::Instance()->btnReset; },
+         "the prestige window shows no ad button",
+         [] { return floor(1)->PrestigeLv() == 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);

@@ -65,7 +65,8 @@ TEST_F(FactoryInfoTest, CoinChangeIsAnnouncedForTheCurrentFactoryOnly) {
 }
 
 TEST_F(FactoryInfoTest, RunningBoostsMultiplyEveryGain) {
-    for (auto [index, type, mul] : {std::tuple{1, BoostType::Boost_x2, 2.0f}, std::tuple{2, BoostType::Boost_x4, 4.0f}}) {
+    for (auto [index, type, mul] :
+         {std::tuple{1, BoostType::Boost_x2, 2.0f}, std::tuple{2, BoostType::Boost_x4, 4.0f}}) {
         auto row = std::make_unique<RefBoost>();
         row->Index = index;
         row->BoostType = type;

@@ -90,14 +90,14 @@ TEST_F(FactoryMgrTest, NextAndPreviousFactoryAndPortal) {
         bool portal;
     };
     const Case cases[] = {
-        {100, 1, false, 0, 0, false},  // a closed factory has no next one
-        {100, 1, true, 2, 0, false},   //
-        {100, 2, true, 0, 1, true},    // the world's last factory offers the portal
-        {101, 3, true, 4, 0, false},   // the previous world is out of reach
-        {101, 4, true, 0, 3, true},    //
-        {102, 19, true, 20, 0, false}, //
-        {102, 20, true, 0, 19, false}, // factory 20 never has a next factory nor the portal
-        {102, 21, true, 0, 20, false}, // the last world has no portal
+        {100, 1, false, 0, 0, false},   // a closed factory has no next one
+        {100, 1, true, 2, 0, false},    //
+        {100, 2, true, 0, 1, true},     // the world's last factory offers the portal
+        {101, 3, true, 4, 0, false},    // the previous world is out of reach
+        {101, 4, true, 0, 3, true},     //
+        {102, 19, true, 20, 0, false},  //
+        {102, 20, true, 0, 19, false},  // factory 20 never has a next factory nor the portal
+        {102, 21, true, 0, 20, false},  // the last world has no portal
     };
     for (const auto& c : cases) {
         mgr().SetCurWorldID(c.world);
@@ -165,7 +165,7 @@ TEST_F(FactoryMgrTest, AutoCollectRunsItsTimePlusResearchOncePerSecond) {
     bus.listen({SendType::AutoCollectOpen, SendType::GoldChange});
     factory(1).SetCoin(7);
     Send::SendMsg(SendType::OpenAutoCollect);
-    EXPECT_EQ(wallet().Gold(), 7.0);  // everything collected at once
+    EXPECT_EQ(wallet().Gold(), 7.0);                // everything collected at once
     EXPECT_EQ(bus.count(SendType::GoldChange), 2);  // one per factory of the world
     EXPECT_EQ(mgr().GetCollectTime(), 720);
 
@@ -438,7 +438,7 @@ TEST_F(FactoryMgrTest, Counts) {
     EXPECT_EQ(mgr().GetCurrentUnlockCount(), 4);
     EXPECT_EQ(mgr().GetProductTypeCount(FactoryType::Mining), 4);
     EXPECT_EQ(mgr().GetLasterUnlockFloorID(), 11);
-    EXPECT_EQ(mgr().GetTurnStart(), 5);  // first key >= 11 is 20
+    EXPECT_EQ(mgr().GetTurnStart(), 5);         // first key >= 11 is 20
     EXPECT_TRUE(mgr().IsLastFloorCanUnlock());  // floor 4 costs 10^5 x 2 x 10
     wallet().SetGold(10);
     EXPECT_FALSE(mgr().IsLastFloorCanUnlock());

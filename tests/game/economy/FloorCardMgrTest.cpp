@@ -98,12 +98,10 @@ TEST_F(FloorCardMgrTest, NeighbourIds) {
     StandardTables();
     FloorCardMgr::Instance().Init();
     const std::vector<NeighbourCase> cases = {
-        {10, 1, 20, 11},  // the top floor wraps to the ground floor
-        {6, 7, 16, 17},
-        {16, 17, 6, 7},   // last factory of world 100: floor 26 lies in world 101
-        {20, 11, 10, 1},
-        {27, 28, 37, 38},  // first factory of world 101
-        {40, 31, 30, 21},  // floor 50 has no row
+        {10, 1, 20, 11},                     // the top floor wraps to the ground floor
+        {6, 7, 16, 17},   {16, 17, 6, 7},    // last factory of world 100: floor 26 lies in world 101
+        {20, 11, 10, 1},  {27, 28, 37, 38},  // first factory of world 101
+        {40, 31, 30, 21},                    // floor 50 has no row
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.floor);

@@ -428,11 +428,15 @@ TEST_F(FloorInfoTest, BuildingAFloorAnnouncesItInOrder) {
                 SendType::MissionValueAdd, SendType::ShowNewFloor, SendType::FloorUnlock, SendType::ShowRate});
     ASSERT_TRUE(floor(11).TryUnlock(false, false));
 
-    const std::vector<SendType> expected = {
-        SendType::MissionValueAdd,  // the payment (Spend)
-        SendType::TrySetTotalSecondIncome, SendType::FloorUpgrade, SendType::UnlockFloorSuccess,
-        SendType::MissionValueAdd,  // UnlockFactory
-        SendType::ShowNewFloor,     SendType::MissionValueAdd,     SendType::MissionValueAdd, SendType::FloorUnlock};
+    const std::vector<SendType> expected = {SendType::MissionValueAdd,  // the payment (Spend)
+                                            SendType::TrySetTotalSecondIncome,
+                                            SendType::FloorUpgrade,
+                                            SendType::UnlockFloorSuccess,
+                                            SendType::MissionValueAdd,  // UnlockFactory
+                                            SendType::ShowNewFloor,
+                                            SendType::MissionValueAdd,
+                                            SendType::MissionValueAdd,
+                                            SendType::FloorUnlock};
     ASSERT_EQ(bus.types(), expected);
     EXPECT_EQ(argAt<int>(bus.entries[2].args, 0), 2);
     EXPECT_EQ(argAt<int>(bus.entries[2].args, 1), 11);

@@ -97,8 +97,8 @@ TEST_F(OilTest, OilInfoBuyingCostsDiamondsByWell) {
         double diamondsAfter;
     };
     const std::vector<Case> cases = {
-        {1, 5, true, 0},     {1, 4, false, 4},   {2, 10, true, 0},
-        {2, 9, false, 9},    {3, 20, true, 0},   {3, 19, false, 19},  // well 3 costs 20, not 15
+        {1, 5, true, 0},    {1, 4, false, 4}, {2, 10, true, 0},
+        {2, 9, false, 9},   {3, 20, true, 0}, {3, 19, false, 19},  // well 3 costs 20, not 15
         {3, 100, true, 80},
     };
     for (auto& c : cases) {
@@ -190,8 +190,8 @@ TEST_F(OilTest, OilInfoFullCycleOnFrameTime) {
 }
 
 TEST_F(OilTest, OilInfoStartOnlyWhenReady) {
-    for (OilState s : {OilState::Lock, OilState::WaitUnlock, OilState::WaitDrilling, OilState::Unlock,
-                       OilState::Empty}) {
+    for (OilState s :
+         {OilState::Lock, OilState::WaitUnlock, OilState::WaitDrilling, OilState::Unlock, OilState::Empty}) {
         SCOPED_TRACE(static_cast<int>(s));
         OilInfo* w = well(1, 1);
         w->SetState(s);
@@ -210,10 +210,10 @@ TEST_F(OilTest, OilInfoTimeTextAndProgress) {
         float progress;
     };
     const std::vector<Case> cases = {
-        {OilState::Lock, 0, "20:00", 1.0f},         {OilState::WaitUnlock, 1, "19:59", 1.0f},
+        {OilState::Lock, 0, "20:00", 1.0f},          {OilState::WaitUnlock, 1, "19:59", 1.0f},
         {OilState::WaitUnlock, 1199, "00:01", 1.0f}, {OilState::WaitDrilling, 0, "20:00", 1.0f},
-        {OilState::Unlock, 0, "20:00", 1.0f},       {OilState::Unlock, 150, "17:30", 0.75f},
-        {OilState::Unlock, 450, "12:30", 0.25f}, {OilState::Empty, 0, "20:00", 0.0f},
+        {OilState::Unlock, 0, "20:00", 1.0f},        {OilState::Unlock, 150, "17:30", 0.75f},
+        {OilState::Unlock, 450, "12:30", 0.25f},     {OilState::Empty, 0, "20:00", 0.0f},
     };
     OilInfo* w = well(2, 3);
     for (auto& c : cases) {
@@ -282,8 +282,8 @@ TEST_F(OilTest, OilMgrFloorPositionToWell) {
         int oilID;  // 0 = none
     };
     const std::vector<Case> cases = {
-        {1, 3, 1},  {1, 6, 2},  {1, 9, 3},  {30, 9, 3}, {1, 1, 0},  {1, 2, 0}, {1, 4, 0}, {1, 5, 0},
-        {1, 7, 0},  {1, 8, 0},  {1, 10, 0}, {31, 3, 0}, {0, 6, 0},
+        {1, 3, 1}, {1, 6, 2}, {1, 9, 3}, {30, 9, 3}, {1, 1, 0},  {1, 2, 0}, {1, 4, 0},
+        {1, 5, 0}, {1, 7, 0}, {1, 8, 0}, {1, 10, 0}, {31, 3, 0}, {0, 6, 0},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.factoryID) + "/" + std::to_string(c.position));
@@ -316,8 +316,8 @@ TEST_F(OilTest, OilMgrResetReturnsEveryWellToLock) {
             EXPECT_EQ(w->OilEarnTime(), 0);
         }
     restart();
-    for (const char* key : {"OIL_STATE_1_1", "OIL_TIME_1_1", "OIL_EARN_TIME_1_1", "OIL_STATE_2_2",
-                            "OIL_STATE_30_3", "OIL_TIME_30_3"})
+    for (const char* key :
+         {"OIL_STATE_1_1", "OIL_TIME_1_1", "OIL_EARN_TIME_1_1", "OIL_STATE_2_2", "OIL_STATE_30_3", "OIL_TIME_30_3"})
         EXPECT_EQ(LocalSave::GetInt(key, -1), 0) << key;
     EXPECT_EQ(well(30, 3)->State(), OilState::Lock);
 }

@@ -146,7 +146,7 @@ TEST_F(ResetWorldTest, ResetWorldMgrOldSaveEarnsNothingUntilTheFirstGameStart) {
     ASSERT_TRUE(reset.IsReset);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0.0);
     EXPECT_EQ(factories.GetFacotryInfoFromID(1)->Coin(), 0.0);  // the saved coin is not loaded
-    EXPECT_EQ(factories.FactorysPerSecondIncome, 0.0);         // every gain is 0
+    EXPECT_EQ(factories.FactorysPerSecondIncome, 0.0);          // every gain is 0
     CurrencyMgr::Instance().AddCoin(50);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0.0);
 

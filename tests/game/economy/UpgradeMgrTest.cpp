@@ -127,24 +127,33 @@ TEST_F(UpgradeMgrTest, NextLevelCostTable) {
     const std::vector<CostCase> cases = {
         {"common level 0: x 0.86, 100 x 1.86", 100, c100, 0, {}, 186.00000143051147},
         {"common level 1: x 1.72, 10 x 100 x 1.72", 100, c100, 1, {}, 1720.0000286102295},
-        {"inside a unit the price grows linearly: x 10.019", 100, {1, 100, Common, ProfitType::Revenue, 0.25f, 50,
-                                                                  2.33f},
-         4, {}, 509500026702.88086},
+        {"inside a unit the price grows linearly: x 10.019",
+         100,
+         {1, 100, Common, ProfitType::Revenue, 0.25f, 50, 2.33f},
+         4,
+         {},
+         509500026702.88086},
         {"a later world starts 10^(10 (s - 1)) higher", 101, c101, 0, {}, 1.8600000143051148e+22},
         {"a later world at level 1", 101, c101, 1, {}, 1.7200000286102295e+23},
         {"a later world's line is priced by its own world", 100, c101, 0, {}, 1.8600000143051148e+22},
         {"every world's research-cost line discounts", 100, c100, 0, {{epicDiscount, 10}}, 130.20000987052924},
-        {"discounts add up (0.3 + 0.2)", 100, c100, 1, {{epicDiscount, 10}, {localDiscount, 4}},
-         860.0000143051147},
-        {"another world's discount does not count", 100, c100, 0, {{otherWorldDiscount, 10}},
-         186.00000143051147},
+        {"discounts add up (0.3 + 0.2)", 100, c100, 1, {{epicDiscount, 10}, {localDiscount, 4}}, 860.0000143051147},
+        {"another world's discount does not count", 100, c100, 0, {{otherWorldDiscount, 10}}, 186.00000143051147},
         {"epic level 0", 100, {1, 0, Epic, ProfitType::ProductPrice, 0.25f, 10, 5.0f}, 0, {}, 10.0},
         {"epic level 1", 100, {1, 0, Epic, ProfitType::ProductPrice, 0.25f, 10, 5.0f}, 1, {}, 15.0},
         {"epic level 2", 100, {1, 0, Epic, ProfitType::ProductPrice, 0.25f, 10, 5.0f}, 2, {}, 20.0},
-        {"epic in single precision: 15 + 2.3f x 3", 100, {1, 0, Epic, ProfitType::ProductPrice, 0.25f, 15, 2.3f},
-         3, {}, 21.899999618530273},
-        {"epic ignores the discount", 100, {1, 0, Epic, ProfitType::ProductPrice, 0.25f, 10, 5.0f}, 0,
-         {{epicDiscount, 10}}, 10.0},
+        {"epic in single precision: 15 + 2.3f x 3",
+         100,
+         {1, 0, Epic, ProfitType::ProductPrice, 0.25f, 15, 2.3f},
+         3,
+         {},
+         21.899999618530273},
+        {"epic ignores the discount",
+         100,
+         {1, 0, Epic, ProfitType::ProductPrice, 0.25f, 10, 5.0f},
+         0,
+         {{epicDiscount, 10}},
+         10.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,8 +221,16 @@ TEST_F(UpgradeMgrTest, ProfitIsZeroWithoutLevelsOrLines) {
 
 TEST_F(UpgradeMgrTest, TypeListsPerWorld) {
     // Table order interleaves the worlds and kinds.
-    Load({{11, 100, Common}, {21, 101, Common}, {1, 0, Epic}, {12, 100, Common}, {31, 102, Common},
-          {41, 103, Common}, {2, 0, Epic}, {51, 104, Common}, {22, 101, Common}, {42, 103, Common}});
+    Load({{11, 100, Common},
+          {21, 101, Common},
+          {1, 0, Epic},
+          {12, 100, Common},
+          {31, 102, Common},
+          {41, 103, Common},
+          {2, 0, Epic},
+          {51, 104, Common},
+          {22, 101, Common},
+          {42, 103, Common}});
     struct Case {
         int world;
         std::vector<int> common;

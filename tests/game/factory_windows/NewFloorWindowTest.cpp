@@ -198,8 +198,8 @@ TEST_F(NewFloorWindowTest, InterstitialFromTheSecondPositionOnButNeverForAnAdCho
         bool adChosenCard;
         int interstitials;
     };
-    const std::vector<Case> cases = {{1, false, 0}, {2, false, 1}, {7, false, 1}, {10, false, 1},
-                                     {2, true, 0},  {10, true, 0}};
+    const std::vector<Case> cases = {{1, false, 0},  {2, false, 1}, {7, false, 1},
+                                     {10, false, 1}, {2, true, 0},  {10, true, 0}};
     ResetWorldMgr::Instance().ResetWorldLevel = 1;  // no pointing at the oil well or the drill
     for (const auto& c : cases) {
         SCOPED_TRACE("position " + std::to_string(c.position) + (c.adChosenCard ? " ad card" : ""));

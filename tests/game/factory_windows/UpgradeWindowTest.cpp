@@ -452,8 +452,7 @@ TEST_F(UpgradeWindowTest, EveryClosePathClosesAndStopsTheListeners) {
         }
         EXPECT_EQ(sounds("Click") - clicks, c.clickSound ? 1 : 0);
         EXPECT_FALSE(WindowMgr::Instance().IsOpen("UpgradeWindow"));
-        for (size_t i = 0; i < std::size(types); ++i)
-            EXPECT_EQ(Send::Instance().ListenerCount(types[i]), before[i]);
+        for (size_t i = 0; i < std::size(types); ++i) EXPECT_EQ(Send::Instance().ListenerCount(types[i]), before[i]);
         EXPECT_EQ(win->btnClose->listenerCount(), 0u);
         frames(30);
         EXPECT_FALSE(win->object()->selfActive());

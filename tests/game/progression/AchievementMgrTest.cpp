@@ -69,8 +69,7 @@ struct AchievementProbe {
     }
     void listen() {
         Send::RegisterMsg(SendType::AchievementCanComplete, game::Listener<&AchievementProbe::OnCanComplete>(this));
-        Send::RegisterMsg(SendType::AchievementProfitChange,
-                          game::Listener<&AchievementProbe::OnProfitChange>(this));
+        Send::RegisterMsg(SendType::AchievementProfitChange, game::Listener<&AchievementProbe::OnProfitChange>(this));
         Send::RegisterMsg(SendType::RefreshAllFloorGain,
                           game::Listener<&AchievementProbe::OnRefreshAllFloorGain>(this));
     }
@@ -137,11 +136,8 @@ struct TargetCase {
 
 TEST_F(AchievementGame, AchievementDataTargetTruncatesTheSinglePrecisionProduct) {
     const TargetCase cases[] = {
-        {100, 1.5f, 150},
-        {100, 0.333f, 33},
-        {250, 1.0f, 250},
-        {3000, 1.25f, 3750},
-        {10, 0.7f, 7},  // 6.99999988 in double precision would give 6
+        {100, 1.5f, 150},    {100, 0.333f, 33}, {250, 1.0f, 250},
+        {3000, 1.25f, 3750}, {10, 0.7f, 7},  // 6.99999988 in double precision would give 6
         {7, 0.1f, 0},
     };
     std::vector<Row> rows;
@@ -306,11 +302,7 @@ TEST_F(AchievementGame, AchievementMgrDataListShowsTheWorldsAheadOnlyBelow103) {
         {501, 104, 0, 5, 1.5f, 1.0f},
     });
     const ListCase cases[] = {
-        {100, {101, 102, 201, 301}},
-        {101, {201, 301}},
-        {102, {301}},
-        {103, {401}},
-        {104, {501}},
+        {100, {101, 102, 201, 301}}, {101, {201, 301}}, {102, {301}}, {103, {401}}, {104, {501}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.curWorld);
@@ -355,7 +347,7 @@ TEST_F(AchievementGame, AchievementMgrCountsAreWrittenOnlyOnSaveGame) {
     EXPECT_EQ(Data(102)->State(), AchievementState::Complete);
     EXPECT_EQ(Data(101)->State(), AchievementState::Doing);
     EXPECT_FLOAT_EQ(AchievementMgr::Instance().GetProfit(100), 2.0f);  // the claimed bonus comes back
-    EXPECT_TRUE(probe.events.empty());                                  // start-up sends nothing
+    EXPECT_TRUE(probe.events.empty());                                 // start-up sends nothing
 }
 
 TEST_F(AchievementGame, AchievementMgrResetClearsCountsStatesAndBonusesSilently) {

@@ -376,8 +376,7 @@ TEST_F(BoostMgrFlyTest, TheClockHoldsWhileSomethingBlocksIt) {
          }},
         {"raid attack",
          [](bool on) {
-             game::EnemyMgr::Instance().fightState =
-                 on ? game::EnemyFightState::Attack : game::EnemyFightState::None;
+             game::EnemyMgr::Instance().fightState = on ? game::EnemyFightState::Attack : game::EnemyFightState::None;
          }},
         {"guardian list window open", [](bool on) { game::SoldiersWindow::Instance().hasOpen = on; }},
         {"guardian choice window open", [](bool on) { game::ChooseSoldierWindow::Instance().hasOpen = on; }},

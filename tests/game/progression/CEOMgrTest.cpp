@@ -74,12 +74,9 @@ TEST_F(CEOMgrTest, TotalsAddEverySkillTimesItsCEOsLevel) {
         float total;
     };
     const std::vector<Row> rows = {
-        {CEOSkillType::Profits, 0.1f * 3 + 0.1f * 2},
-        {CEOSkillType::AwayTime, 6.0f * 3},
-        {CEOSkillType::AwayProfit, 0.2f * 2},
-        {CEOSkillType::UpgradePrice1, 0.0f},  // CEO 2 not hired
-        {CEOSkillType::UpgradePrice2, 0.0f},
-        {CEOSkillType::FactorTime, -0.08f * 5},
+        {CEOSkillType::Profits, 0.1f * 3 + 0.1f * 2}, {CEOSkillType::AwayTime, 6.0f * 3},
+        {CEOSkillType::AwayProfit, 0.2f * 2},         {CEOSkillType::UpgradePrice1, 0.0f},  // CEO 2 not hired
+        {CEOSkillType::UpgradePrice2, 0.0f},          {CEOSkillType::FactorTime, -0.08f * 5},
         {CEOSkillType::FloorTime, -0.08f * 5},
     };
     for (const auto& r : rows) {

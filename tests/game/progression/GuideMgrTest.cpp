@@ -97,15 +97,24 @@ const LadderCase kLadderCases[] = {
     {"floor 1 one coin short", G::Collect, {1, 0, 0, 0}, Trigger::Gold, -1, {}, G::Collect},
     {"floor 1 at level 25", G::Collect, {25, 0, 0, 0}, Trigger::Gold, 1e9, {}, G::Collect},
     {"floor 1 level 1", G::FloorUpgrade, {1, 0, 0, 0}, Trigger::Upgrade, 0, {}, G::FloorUpgrade},
-    {"floor 1 level 2", G::FloorUpgrade, {2, 0, 0, 0}, Trigger::Upgrade, 0,
-     {G::Farm, G::FlyReward, G::Mission}, G::Mission},
-    {"floor 1 level 3", G::FloorUpgrade, {3, 0, 0, 0}, Trigger::Upgrade, 0,
-     {G::Farm, G::FlyReward, G::Mission, G::Spin}, G::Spin},
+    {"floor 1 level 2",
+     G::FloorUpgrade,
+     {2, 0, 0, 0},
+     Trigger::Upgrade,
+     0,
+     {G::Farm, G::FlyReward, G::Mission},
+     G::Mission},
+    {"floor 1 level 3",
+     G::FloorUpgrade,
+     {3, 0, 0, 0},
+     Trigger::Upgrade,
+     0,
+     {G::Farm, G::FlyReward, G::Mission, G::Spin},
+     G::Spin},
     {"floor 1 level 3 after Mission", G::Mission, {3, 0, 0, 0}, Trigger::Upgrade, 0, {G::Spin}, G::Spin},
     {"floor 1 level 3 after Tip", G::Tip, {3, 0, 0, 0}, Trigger::Upgrade, 0, {}, G::Tip},
     {"level ups ignore floors 2 to 4", G::Mission, {2, 1, 1, 1}, Trigger::Upgrade, 0, {}, G::Mission},
-    {"floor 2 built from None", G::None, {1, 1, 0, 0}, Trigger::Unlock, 0, {G::Shop, G::Upgrade, G::Tip},
-     G::Tip},
+    {"floor 2 built from None", G::None, {1, 1, 0, 0}, Trigger::Unlock, 0, {G::Shop, G::Upgrade, G::Tip}, G::Tip},
     {"floor 2 built after Upgrade", G::Upgrade, {1, 1, 0, 0}, Trigger::Unlock, 0, {G::Tip}, G::Tip},
     {"floor 2 not built", G::Spin, {1, 0, 0, 0}, Trigger::Unlock, 0, {}, G::Spin},
     {"unlocks ignore floor 1", G::FloorUpgrade, {3, 0, 0, 0}, Trigger::Unlock, 0, {}, G::FloorUpgrade},
@@ -113,8 +122,7 @@ const LadderCase kLadderCases[] = {
     {"floor 3 built after Tip", G::Tip, {1, 1, 1, 0}, Trigger::Unlock, 0, {}, G::Tip},
     {"floor 3 alone", G::Upgrade, {1, 0, 1, 0}, Trigger::Unlock, 0, {G::Achievenment}, G::Achievenment},
     {"floor 4 built", G::Tip, {1, 1, 1, 1}, Trigger::Unlock, 0, {G::Map}, G::Map},
-    {"floors 2 to 4 at once", G::None, {1, 1, 1, 1}, Trigger::Unlock, 0, {G::Shop, G::Upgrade, G::Tip, G::Map},
-     G::Map},
+    {"floors 2 to 4 at once", G::None, {1, 1, 1, 1}, Trigger::Unlock, 0, {G::Shop, G::Upgrade, G::Tip, G::Map}, G::Map},
     {"top of the ladder", G::Map, {25, 1, 1, 1}, Trigger::Coin, 0, {}, G::Map},
 };
 
@@ -122,12 +130,10 @@ TEST_P(GuideMgrLadder, StepsOnItsTrigger) {
     const LadderCase& c = GetParam();
     Start(c.start, c.levels);
     switch (c.trigger) {
-        case Trigger::Coin: Send::SendMsg(SendType::FactoryCoinChange, game::MakeArgs(1)); break;
-        case Trigger::Gold:
-            game::CurrencyMgr::Instance().SetGold(Floor(1)->GetUpgradeCost() + c.goldOverCost);
-            break;
-        case Trigger::Unlock: Send::SendMsg(SendType::FloorUnlock, game::MakeArgs(2)); break;
-        case Trigger::Upgrade: Send::SendMsg(SendType::FloorUpgrade, game::MakeArgs(1, 1)); break;
+    case Trigger::Coin: Send::SendMsg(SendType::FactoryCoinChange, game::MakeArgs(1)); break;
+    case Trigger::Gold: game::CurrencyMgr::Instance().SetGold(Floor(1)->GetUpgradeCost() + c.goldOverCost); break;
+    case Trigger::Unlock: Send::SendMsg(SendType::FloorUnlock, game::MakeArgs(2)); break;
+    case Trigger::Upgrade: Send::SendMsg(SendType::FloorUpgrade, game::MakeArgs(1, 1)); break;
     }
     EXPECT_EQ(probe.types(), c.refreshes);
     for (auto& r : probe.refreshes) EXPECT_EQ(r.saved, static_cast<int>(r.type));  // saved before it is sent

@@ -153,7 +153,9 @@ TEST_F(OfflineMgrTest, CountBoostRewardFollowsTheBoostsAsTheyRunOut) {
         {"x2 100 s and x4 300 s over 1000 s", {{"Boost_x4", 300}, {"Boost_x2", 100}}, 1000, 21000.0},
         {"x2 outlasting the absence", {{"Boost_x2", 500}}, 300, 10.0 * 2 * 300},
         {"x2 ending inside the absence", {{"Boost_x2", 100}}, 300, 10.0 * (2 * 100 + 200)},
-        {"absence ending in the second segment", {{"Boost_x2", 100}, {"Boost_x4", 300}}, 200,
+        {"absence ending in the second segment",
+         {{"Boost_x2", 100}, {"Boost_x4", 300}},
+         200,
          10.0 * 6 * 100 + 10.0 * 4 * 100},
         {"absence ending as the boost ends", {{"Boost_x2", 100}}, 100, 10.0 * 2 * 100},
         {"two boosts ending together", {{"Boost_x2", 100}, {"Boost_x10", 100}}, 150, 10.0 * 12 * 100 + 10.0 * 50},
@@ -238,9 +240,7 @@ TEST_F(OfflineMgrTest, ASkippedReturnKeepsTheLeaveTimeUntilTheNextLeave) {
              ASSERT_EQ(game::FloorCardWindow::IsOpen(), on);
          }},
         {"guide below Collect",
-         [](bool on) {
-             game::GuideMgr::Instance().OpenGuide(on ? game::GuideType::None : game::GuideType::Collect);
-         }},
+         [](bool on) { game::GuideMgr::Instance().OpenGuide(on ? game::GuideType::None : game::GuideType::Collect); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -130,13 +130,12 @@ TEST_F(CameraViewMgrTest, InitPlacesTheCameraAndSetsTheFieldOfViewByAspect) {
         float fov;
     };
     const Case cases[] = {
-        {800, 1000, 55.0f},   // 0.8
-        {701, 1000, 55.0f},   // just wide enough
-        {700, 1000, 56.0f},   // 0.7 is not wider than 0.7
-        {1080, 1920, 56.0f},  // 0.5625, the phone
-        {501, 1000, 56.0f},
-        {500, 1000, 65.0f},   // 0.5
-        {900, 2000, 65.0f},   // 0.45
+        {800, 1000, 55.0f},                       // 0.8
+        {701, 1000, 55.0f},                       // just wide enough
+        {700, 1000, 56.0f},                       // 0.7 is not wider than 0.7
+        {1080, 1920, 56.0f},                      // 0.5625, the phone
+        {501, 1000, 56.0f},  {500, 1000, 65.0f},  // 0.5
+        {900, 2000, 65.0f},                       // 0.45
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -253,14 +252,14 @@ TEST_F(CameraViewMgrTest, DragIsIgnoredWhileWindowsOrAScriptedMoveHoldTheCamera)
              WindowMgr::Instance().OpenWindow("UnbuiltWindow");
          },
          true},
-        {"the camera component switched off", [] { CameraViewMgr::Instance().m_camera->setEnabled(false); },
-         false},
+        {"the camera component switched off", [] { CameraViewMgr::Instance().m_camera->setEnabled(false); }, false},
         {"the debug lock", [] { Send::SendMsg(SendType::CheatCamera); }, false},
         {"a move to the oil wells", [] { Send::SendMsg(SendType::MoveToOilView); }, false},
         {"a move to a replaced floor",
          [] {
              Send::SendMsg(SendType::MoveCameraToReplace, MakeArgs(FactoryMgr::Instance().GetFloorInfoFromID(1, 2)));
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -114,14 +114,10 @@ TEST_F(DropProductViewTest, OutsideTheCartWallsTheDropLosesItsSidewaysSpeed) {
         bool stopped;
     };
     const std::vector<Case> cases = {
-        {"inside", {0.1f, 9.0f, -8.2f}, false},
-        {"just inside the right wall", {0.79f, 9.0f, -8.2f}, false},
-        {"at the right wall", {0.8f, 9.0f, -8.2f}, true},
-        {"past the left wall", {-0.7f, 9.0f, -8.2f}, true},
-        {"at the left wall", {-0.6f, 9.0f, -8.2f}, true},
-        {"at the back wall", {0.1f, 9.0f, -9.0f}, true},
-        {"at the front wall", {0.1f, 9.0f, -7.4f}, true},
-        {"just inside the front wall", {0.1f, 9.0f, -7.41f}, false},
+        {"inside", {0.1f, 9.0f, -8.2f}, false},           {"just inside the right wall", {0.79f, 9.0f, -8.2f}, false},
+        {"at the right wall", {0.8f, 9.0f, -8.2f}, true}, {"past the left wall", {-0.7f, 9.0f, -8.2f}, true},
+        {"at the left wall", {-0.6f, 9.0f, -8.2f}, true}, {"at the back wall", {0.1f, 9.0f, -9.0f}, true},
+        {"at the front wall", {0.1f, 9.0f, -7.4f}, true}, {"just inside the front wall", {0.1f, 9.0f, -7.41f}, false},
     };
     const glm::vec3 v{1.5f, -2.0f, 0.7f};
     for (const auto& c : cases) {

@@ -124,8 +124,12 @@ TEST_F(FactoryUITest, CountdownShowsWholeHoursMinutesAndSeconds) {
         double seconds;
         const char* text;
     };
-    for (const Case c : std::vector<Case>{{5400, "1:30:00"}, {90000, "25:00:00"}, {86399, "23:59:59"},
-                                          {59.9, "0:00:59"}, {0, "0:00:00"}, {-3, "0:00:00"}})
+    for (const Case c : std::vector<Case>{{5400, "1:30:00"},
+                                          {90000, "25:00:00"},
+                                          {86399, "23:59:59"},
+                                          {59.9, "0:00:59"},
+                                          {0, "0:00:00"},
+                                          {-3, "0:00:00"}})
         EXPECT_EQ(FactoryUI::CountdownText(c.seconds), c.text) << c.seconds;
 
     // Through the permit button: the wait starts and its countdown is drawn at once.

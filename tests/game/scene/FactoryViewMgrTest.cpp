@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
 #include "engine/render/Material.h"
+#include "game/raid/SoldierClickProxy.h"
 #include "game/raid/SoldierInfo.h"
 #include "game/scene/FactoryMCView.h"
 #include "game/scene/FloorView.h"
-#include "game/raid/SoldierClickProxy.h"
 #include "tests/game/scene/FactoryViewTestSupport.h"
 
 namespace {
@@ -85,20 +85,49 @@ TEST_F(FactoryViewMgrTest, DoubleInitLeavesOneViewAndOneRegistrationPerListener)
     start(2);
     EXPECT_EQ(views().factoryViewDic.size(), 1u);
     EXPECT_EQ(countNamed("Factory_1(Clone)"), 1);
-    const std::vector<SendType> heard = {
-        SendType::GoldChange, SendType::FactoryChange, SendType::FloorEarnCoin, SendType::DiamondChange,
-        SendType::FloorUnlock, SendType::FloorUpgrade, SendType::CheckUnlockTimeChange, SendType::FactoryCoinChange,
-        SendType::ProductInfoChange, SendType::SpeedBoostOpen, SendType::HidePortal, SendType::WorldChange,
-        SendType::ShowPortal, SendType::NextFactory, SendType::PreFactory, SendType::ShowNewFloor,
-        SendType::RefreshFloorView, SendType::UnlockFloorSuccess, SendType::CreateShalfProduct,
-        SendType::UnlockAllView, SendType::ShowDrillAnim, SendType::TryCreateFloorView, SendType::LangChange,
-        SendType::FloorPrestigeUpgrade, SendType::TryShowFlyReset, SendType::FloorInfoSoldierChange,
-        SendType::FirstSoldierReward, SendType::EnemyFightStateChange, SendType::RefreshFloorViewIncome,
-        SendType::ChangeFactoryEnemy, SendType::FactoryHideChange, SendType::RefreshOilProgress,
-        SendType::RefreshOilUnlockTime, SendType::RefreshOilState, SendType::ShowOilEarn,
-        SendType::RefreshOilEarnTime, SendType::CreateAntique, SendType::HideAntique, SendType::ShowAntique,
-        SendType::ClearAntiqueView, SendType::ShowNewDrillAnim, SendType::MoveToReplaceComplete,
-        SendType::RefreshAllFloorGain};
+    const std::vector<SendType> heard = {SendType::GoldChange,
+                                         SendType::FactoryChange,
+                                         SendType::FloorEarnCoin,
+                                         SendType::DiamondChange,
+                                         SendType::FloorUnlock,
+                                         SendType::FloorUpgrade,
+                                         SendType::CheckUnlockTimeChange,
+                                         SendType::FactoryCoinChange,
+                                         SendType::ProductInfoChange,
+                                         SendType::SpeedBoostOpen,
+                                         SendType::HidePortal,
+                                         SendType::WorldChange,
+                                         SendType::ShowPortal,
+                                         SendType::NextFactory,
+                                         SendType::PreFactory,
+                                         SendType::ShowNewFloor,
+                                         SendType::RefreshFloorView,
+                                         SendType::UnlockFloorSuccess,
+                                         SendType::CreateShalfProduct,
+                                         SendType::UnlockAllView,
+                                         SendType::ShowDrillAnim,
+                                         SendType::TryCreateFloorView,
+                                         SendType::LangChange,
+                                         SendType::FloorPrestigeUpgrade,
+                                         SendType::TryShowFlyReset,
+                                         SendType::FloorInfoSoldierChange,
+                                         SendType::FirstSoldierReward,
+                                         SendType::EnemyFightStateChange,
+                                         SendType::RefreshFloorViewIncome,
+                                         SendType::ChangeFactoryEnemy,
+                                         SendType::FactoryHideChange,
+                                         SendType::RefreshOilProgress,
+                                         SendType::RefreshOilUnlockTime,
+                                         SendType::RefreshOilState,
+                                         SendType::ShowOilEarn,
+                                         SendType::RefreshOilEarnTime,
+                                         SendType::CreateAntique,
+                                         SendType::HideAntique,
+                                         SendType::ShowAntique,
+                                         SendType::ClearAntiqueView,
+                                         SendType::ShowNewDrillAnim,
+                                         SendType::MoveToReplaceComplete,
+                                         SendType::RefreshAllFloorGain};
     for (SendType t : heard) EXPECT_EQ(game::Send::Instance().ListenerCount(t), 1u) << game::SendTypeName(t);
     EXPECT_EQ(countNamed("fog(Clone)"), 2);
     // Both runs hand out the one shared material.

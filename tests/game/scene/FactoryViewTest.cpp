@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -17,8 +17,8 @@
 #include "game/raid/FightStartWindow.h"
 #include "game/scene/ColorProxy.h"
 #include "game/scene/DrillView.h"
-#include "game/scene/FactoryUI.h"
 #include "game/scene/FactoryMCView.h"
+#include "game/scene/FactoryUI.h"
 #include "game/scene/FloorView.h"
 #include "game/scene/OilProxy.h"
 #include "game/scene/OilView.h"
@@ -448,7 +448,8 @@ TEST_F(ShippedFactoryTemplateTest, ViewsBindEveryPartOfTheShippedFactories) {
     if (present.empty()) GTEST_SKIP() << "no shipped factory templates yet";
 
     addWorld(100, 1, 12);
-    for (int k = 1; k <= 12; ++k) addFactory(k, k >= 9 ? FactoryType::MC : k >= 5 ? FactoryType::Cow : FactoryType::Mining);
+    for (int k = 1; k <= 12; ++k)
+        addFactory(k, k >= 9 ? FactoryType::MC : k >= 5 ? FactoryType::Cow : FactoryType::Mining);
     addProducts();
     startEconomy(1);
     game::CurrencyMgr::Instance().SetGold(1e15);
@@ -488,9 +489,9 @@ TEST_F(ShippedFactoryTemplateTest, ViewsBindEveryPartOfTheShippedFactories) {
 
         game::FactoryUI* ui = v->GetFactoryUI();
         ASSERT_NE(ui, nullptr);
-        EXPECT_TRUE(ui->Lock && ui->btnUnlock && ui->txtCost && ui->TimeLock && ui->BuildingPermit &&
-                    ui->btnBuilding && ui->txtBuildingCost && ui->BuildingPermitPending && ui->txtTime && ui->btnAD &&
-                    ui->btnSkip && ui->txtSkipCost && ui->TextEfficiency);
+        EXPECT_TRUE(ui->Lock && ui->btnUnlock && ui->txtCost && ui->TimeLock && ui->BuildingPermit && ui->btnBuilding &&
+                    ui->txtBuildingCost && ui->BuildingPermitPending && ui->txtTime && ui->btnAD && ui->btnSkip &&
+                    ui->txtSkipCost && ui->TextEfficiency);
 
         ASSERT_NE(v->GetFloorViewWithID(10 * c.factoryID - 9), nullptr);
         EXPECT_NE(v->GetFloorViewWithID(10 * c.factoryID - 9)->Root, nullptr);

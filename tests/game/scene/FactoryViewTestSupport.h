@@ -61,20 +61,19 @@ inline std::string text(const std::string& name) { return node(name, {}, comps({
 inline std::string layers(const std::string& prefix, int n, const std::string& childOfEach = "") {
     std::vector<std::string> out;
     for (int i = 0; i < n; ++i)
-        out.push_back(node(prefix + std::to_string(i), childOfEach.empty() ? std::vector<std::string>{}
-                                                                            : std::vector<std::string>{childOfEach},
+        out.push_back(node(prefix + std::to_string(i),
+                           childOfEach.empty() ? std::vector<std::string>{} : std::vector<std::string>{childOfEach},
                            "\"scale\": [1, 1, 0.5]"));
     return node(prefix, out);
 }
 
 // The unlock panel with every part it binds.
 inline std::string factoryPanel() {
-    return node("FactoryUI",
-                {node("Lock", {button("btnUpgrade", {text("Text")})}),
-                 node("TimeLock", {node("BuildingPermit", {button("btnUpgrade", {text("Text")})}),
-                                   node("BuildingPermitPending", {text("TextTime"), button("btnSkip"),
-                                                                  button("btnDiamond", {text("Text")}),
-                                                                  text("TextEfficiency")})})});
+    return node("FactoryUI", {node("Lock", {button("btnUpgrade", {text("Text")})}),
+                              node("TimeLock", {node("BuildingPermit", {button("btnUpgrade", {text("Text")})}),
+                                                node("BuildingPermitPending", {text("TextTime"), button("btnSkip"),
+                                                                               button("btnDiamond", {text("Text")}),
+                                                                               text("TextEfficiency")})})});
 }
 
 // A factory with every part the views bind, ten soil layers (or ten MC blocks with cracks), two drill models
@@ -83,43 +82,40 @@ inline std::string factoryTemplate(const std::string& name, bool mc) {
     auto drillEffects = [](const std::string& root, bool dust) {
         std::vector<std::string> out;
         for (int i = 0; i < 2; ++i)
-            out.push_back(node(root + std::to_string(i), dust ? std::vector<std::string>{node("dust")}
-                                                                : std::vector<std::string>{},
+            out.push_back(node(root + std::to_string(i),
+                               dust ? std::vector<std::string>{node("dust")} : std::vector<std::string>{},
                                comps({comp("ColorProxy")})));
         return node(root, out);
     };
-    std::string soil = mc ? node("MCsoil",
-                                 [] {
-                                     std::vector<std::string> out;
-                                     for (int i = 0; i < 10; ++i)
-                                         out.push_back(node("block" + std::to_string(i),
-                                                            {node("Crack", {},
-                                                                  comps({comp("MeshRenderer",
-                                                                              "\"material\": \"Materials/Crack\"")}))}));
-                                     return out;
-                                 }())
-                          : node("soil", {layers("soil", 10), layers("soilHalf", 10)});
-    std::string drill =
-        node("drill",
-             {node("Part", {node("DrillTop", {node("drill00")}), node("drill2")}),
-              node("DrillModle", {node("model0", {node("Root")}), node("model1")}), drillEffects("DrillIdleRoot", true),
-              drillEffects("DrillRoot", false), node("Effect")},
-             "\"position\": [0.1, 8.7, -10.2]");
+    std::string soil =
+        mc ? node("MCsoil",
+                  [] {
+                      std::vector<std::string> out;
+                      for (int i = 0; i < 10; ++i)
+                          out.push_back(node(
+                              "block" + std::to_string(i),
+                              {node("Crack", {}, comps({comp("MeshRenderer", "\"material\": \"Materials/Crack\"")}))}));
+                      return out;
+                  }())
+           : node("soil", {layers("soil", 10), layers("soilHalf", 10)});
+    std::string drill = node("drill",
+                             {node("Part", {node("DrillTop", {node("drill00")}), node("drill2")}),
+                              node("DrillModle", {node("model0", {node("Root")}), node("model1")}),
+                              drillEffects("DrillIdleRoot", true), drillEffects("DrillRoot", false), node("Effect")},
+                             "\"position\": [0.1, 8.7, -10.2]");
     std::vector<std::string> oils;
     for (int i = 0; i < 3; ++i)
         oils.push_back(node("jar" + std::to_string(i), {}, comps({comp("OilProxy", "\"Low\": 0.5, \"Heigh\": 4")})));
-    return node(name,
-                {node("Floors"), factoryPanel(), node("EnvRoot", {soil, drill}, "\"position\": [0.5, 0, 0]"),
-                 node("TransporRoot", {node("Transpor", {}, "\"active\": false")}), node("OilRoot", oils),
-                 node("EnemySpawnPos", {node("FightUI", {button("btnFight", {text("txtLevel")})})}),
-                 node("EnemeyPath")});
+    return node(
+        name, {node("Floors"), factoryPanel(), node("EnvRoot", {soil, drill}, "\"position\": [0.5, 0, 0]"),
+               node("TransporRoot", {node("Transpor", {}, "\"active\": false")}), node("OilRoot", oils),
+               node("EnemySpawnPos", {node("FightUI", {button("btnFight", {text("txtLevel")})})}), node("EnemeyPath")});
 }
 
 // A floor with the parts the floor view binds and a guard post.
 inline std::string floorTemplate(const std::string& name) {
     return node(name, {node("Root", {node("StartPoint"), node("TargetPoint", {}, "\"position\": [1, 0, 0]"),
-                                     node("Products"), node("coinCount"),
-                                     node("road", {node("productLineUI")})}),
+                                     node("Products"), node("coinCount"), node("road", {node("productLineUI")})}),
                        node("btnGuard", {node("Guard")}, comps({comp("SoldierClickProxy")}))});
 }
 
@@ -166,8 +162,7 @@ protected:
         map->FloorName = shipped_ ? shippedFloor(k) : "Floor_1";
         const std::string name = map->MapName;
         game::RefMap::cacheMap().put(k, std::move(map));
-        if (!shipped_)
-            writeTemplate("Prefab/Factory/" + name, factoryTemplate(name, type == game::FactoryType::MC));
+        if (!shipped_) writeTemplate("Prefab/Factory/" + name, factoryTemplate(name, type == game::FactoryType::MC));
     }
     // The shipped map table: four factories per scene set.
     static std::string shippedMap(int k) {

@@ -65,7 +65,7 @@ TEST_F(FloorUITest, ResetOfferAtTheTopLevelUntilThePrestigeLimit) {
         const char* cost;  // shown when there is no reset offer; null: a price
     };
     const Case cases[] = {
-        {3, 25, 2, true, nullptr},  {3, 25, 3, false, "Max"},  {3, 24, 0, false, nullptr},
+        {3, 25, 2, true, nullptr},  {3, 25, 3, false, "Max"},   {3, 24, 0, false, nullptr},
         {10, 25, 9, true, nullptr}, {10, 25, 10, false, "Max"},
     };
     for (const auto& c : cases) {

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"

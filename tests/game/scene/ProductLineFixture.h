@@ -44,8 +44,8 @@ public:
 inline std::string MakeLineAssets() {
     static std::atomic<int> counter{0};
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() /
-                    ("strata_line_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::path root =
+        fs::temp_directory_path() / ("strata_line_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     fs::create_directories(root / "Prefab/Product");
     fs::create_directories(root / "Prefab/Antique");
     fs::create_directories(root / "Anim");

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Template.h"
 #include "engine/random/Random.h"
@@ -76,7 +76,10 @@ TEST_F(ProductLineTest, NearestRisingShelfWithinFourBelowTakesTheProduct) {
         {"four above is too far", 34.0f, nullptr, -1},
         {"below every shelf", -1.5f, nullptr, -1},
         {"equal heights go to list order", 28.2f,
-         [](ProductLineTest& t) { t.Shelf(5)->Trans()->setLocalPosition({0.0f, 200.0f, 0.0f}); }, 2},
+         [](ProductLineTest& t) {
+             t.Shelf(5)->Trans()->setLocalPosition({0.0f, 200.0f, 0.0f});
+         },
+         2},
         {"a shelf no longer rising is passed over", 29.5f,
          [](ProductLineTest& t) { t.Shelf(1)->MoveState = ProductLineMoveState::MoveBack; }, 2},
         {"a shelf going back down is passed over", 29.5f,
@@ -186,34 +189,34 @@ TEST_F(ProductLineTest, FullShelfEitherHidesOrReplacesTheNewProduct) {
         engine::SceneObject* model = added->ItemGO();
         ShalfItemView* shelf = Shelf(0);
         switch (c.outcome) {
-            case Outcome::Placed:
-                EXPECT_EQ(shelf->GetChildCount(), n + 1);
-                EXPECT_EQ(shelf->dropList.back(), added);
-                break;
-            case Outcome::Hidden:
-                EXPECT_EQ(shelf->dropList, filled);
-                EXPECT_EQ(shelf->hideList, std::vector<DropProductView*>{added});
-                Settle();
-                // It flew in and vanished.
-                EXPECT_EQ(added->State, ItemState::None);
-                EXPECT_TRUE(shelf->hideList.empty());
-                EXPECT_EQ(shelf->dropList, filled);
-                EXPECT_FALSE(model->selfActive());
-                EXPECT_EQ(model->parent(), ObjectPool::Instance().PoolTrans()->object());
-                break;
-            case Outcome::Replaced: {
-                ASSERT_GE(predicted, 1);
-                DropProductView* old = filled[static_cast<size_t>(predicted)];
-                const std::string& oldName = names[static_cast<size_t>(predicted) % names.size()];
-                EXPECT_EQ(old->State, ItemState::None);
-                EXPECT_EQ(shelf->KeyDic.count(oldName), 0u);
-                EXPECT_FALSE(Contains(shelf->dropList, old));
-                EXPECT_EQ(shelf->dropList.size(), static_cast<size_t>(n));
-                EXPECT_EQ(shelf->dropList.front(), filled.front());
-                EXPECT_EQ(shelf->dropList.back(), added);
-                EXPECT_EQ(shelf->KeyDic.at(name), added);
-                break;
-            }
+        case Outcome::Placed:
+            EXPECT_EQ(shelf->GetChildCount(), n + 1);
+            EXPECT_EQ(shelf->dropList.back(), added);
+            break;
+        case Outcome::Hidden:
+            EXPECT_EQ(shelf->dropList, filled);
+            EXPECT_EQ(shelf->hideList, std::vector<DropProductView*>{added});
+            Settle();
+            // It flew in and vanished.
+            EXPECT_EQ(added->State, ItemState::None);
+            EXPECT_TRUE(shelf->hideList.empty());
+            EXPECT_EQ(shelf->dropList, filled);
+            EXPECT_FALSE(model->selfActive());
+            EXPECT_EQ(model->parent(), ObjectPool::Instance().PoolTrans()->object());
+            break;
+        case Outcome::Replaced: {
+            ASSERT_GE(predicted, 1);
+            DropProductView* old = filled[static_cast<size_t>(predicted)];
+            const std::string& oldName = names[static_cast<size_t>(predicted) % names.size()];
+            EXPECT_EQ(old->State, ItemState::None);
+            EXPECT_EQ(shelf->KeyDic.count(oldName), 0u);
+            EXPECT_FALSE(Contains(shelf->dropList, old));
+            EXPECT_EQ(shelf->dropList.size(), static_cast<size_t>(n));
+            EXPECT_EQ(shelf->dropList.front(), filled.front());
+            EXPECT_EQ(shelf->dropList.back(), added);
+            EXPECT_EQ(shelf->KeyDic.at(name), added);
+            break;
+        }
         }
         line->ClearData();
     }
@@ -221,7 +224,7 @@ TEST_F(ProductLineTest, FullShelfEitherHidesOrReplacesTheNewProduct) {
 
 TEST_F(ProductLineTest, ReplacementNeverTakesTheFirstDrop) {
     line->SetData();
-    const std::vector<std::string> names = {"Mineral_1_1", "Mineral_1_2", "Gem_2_1",
+    const std::vector<std::string> names = {"Mineral_1_1", "Mineral_1_2",      "Gem_2_1",
                                             "Gem_2_2",     "MineralReplace_1", "Gem_3_1"};
     for (size_t i = 0; i < 5; ++i) AddOnShelf0(names[i]);
     Settle();
@@ -700,7 +703,7 @@ TEST_F(ProductLineTest, TwoRunningLinesEachTakeOnlyTheirOwnDrops) {
 }
 
 TEST_F(ProductLineTest, ListenersAreHeldExactlyWhileTheLineRuns) {
-    const SendType types[] = {SendType::CreateLineProduct, SendType::AddDropCount,     SendType::RemoveDropCount,
+    const SendType types[] = {SendType::CreateLineProduct,  SendType::AddDropCount,     SendType::RemoveDropCount,
                               SendType::FactoryCoinCollect, SendType::ClearAntiqueView, SendType::HideAntique,
                               SendType::ShowAntique};
     std::vector<size_t> before;

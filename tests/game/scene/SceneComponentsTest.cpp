@@ -2,8 +2,8 @@
 #include <utility>
 #include <vector>
 
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
@@ -151,8 +151,8 @@ TEST_F(SceneComponentsTest, TextLaysGlyphsOutFromTheStart) {
     };
     const Case cases[] = {
         // A space moves on by a narrow advance and draws nothing.
-        {"+1.5 K", {{"+", -0.1083333f}, {"1", -0.0603333f}, {"dot", -0.0436683f}, {"5", 0.0043317f},
-                    {"K", 0.0734967f}}},
+        {"+1.5 K",
+         {{"+", -0.1083333f}, {"1", -0.0603333f}, {"dot", -0.0436683f}, {"5", 0.0043317f}, {"K", 0.0734967f}}},
         // The first glyph stands at the start whatever its width.
         {"K1", {{"K", -0.1083333f}, {"1", -0.0603333f}}},
         {"", {}},

@@ -92,22 +92,38 @@ TEST_F(MainWindowTest, MainOpensTheWindowWithEveryBoundChildAndPanelsWaitForInco
     ASSERT_NE(win->rootPanel, nullptr);
 
     const std::vector<std::pair<const char*, const void*>> bound = {
-        {"btnShop", bottom->btnShop},           {"shopTip", bottom->shopTipTR},
-        {"txtShopTip", bottom->txtShopTip},     {"btnMisson", bottom->btnMission},
-        {"missionTip", bottom->missionTipTR},   {"txtMissionTip", bottom->txtMissionTip},
-        {"btnCollect", bottom->btnCollect},     {"txtGold", bottom->txtCoin},
-        {"FX_box_ui", bottom->psCoin},          {"imgResetWorld", bottom->imgResetWorldTR},
-        {"txtRestWorldLevel", bottom->txtRestWorldLevel}, {"btnNext", bottom->btnNext},
-        {"btnPre", bottom->btnPre},             {"btnPortal", bottom->btnPortal},
-        {"btnUpgrade", bottom->btnUpgrade},     {"btnAchievement", bottom->btnAchievement},
-        {"achTip", bottom->achTipTR},           {"txtAchTip", bottom->txtAchTip},
-        {"btnSpin", top->btnSpin},              {"btnNewFloor", top->btnNewFloor},
-        {"TimeProgress", top->timePanelGO},     {"Tip", top->tipPanelGO},
-        {"btnSecurity", top->btnSecurity},      {"UpgradeTip", top->upgradeTipGO},
-        {"btnFarmBuild", top->btnFarmBuild},    {"farmBuildTip", top->farmBuildTip},
-        {"btnFight", top->btnFight},            {"txtFightTime", top->txtFightTime},
-        {"btnDrill", top->btnNewDrill},         {"txtNewDrillTime", top->txtNewDrillTime},
-        {"txtComplete", top->txtNewDrillComplete}, {"drillTip", top->newDrillTipGO},
+        {"btnShop", bottom->btnShop},
+        {"shopTip", bottom->shopTipTR},
+        {"txtShopTip", bottom->txtShopTip},
+        {"btnMisson", bottom->btnMission},
+        {"missionTip", bottom->missionTipTR},
+        {"txtMissionTip", bottom->txtMissionTip},
+        {"btnCollect", bottom->btnCollect},
+        {"txtGold", bottom->txtCoin},
+        {"FX_box_ui", bottom->psCoin},
+        {"imgResetWorld", bottom->imgResetWorldTR},
+        {"txtRestWorldLevel", bottom->txtRestWorldLevel},
+        {"btnNext", bottom->btnNext},
+        {"btnPre", bottom->btnPre},
+        {"btnPortal", bottom->btnPortal},
+        {"btnUpgrade", bottom->btnUpgrade},
+        {"btnAchievement", bottom->btnAchievement},
+        {"achTip", bottom->achTipTR},
+        {"txtAchTip", bottom->txtAchTip},
+        {"btnSpin", top->btnSpin},
+        {"btnNewFloor", top->btnNewFloor},
+        {"TimeProgress", top->timePanelGO},
+        {"Tip", top->tipPanelGO},
+        {"btnSecurity", top->btnSecurity},
+        {"UpgradeTip", top->upgradeTipGO},
+        {"btnFarmBuild", top->btnFarmBuild},
+        {"farmBuildTip", top->farmBuildTip},
+        {"btnFight", top->btnFight},
+        {"txtFightTime", top->txtFightTime},
+        {"btnDrill", top->btnNewDrill},
+        {"txtNewDrillTime", top->txtNewDrillTime},
+        {"txtComplete", top->txtNewDrillComplete},
+        {"drillTip", top->newDrillTipGO},
         {"btnShowEnemy", top->btnShowEnemey},
     };
     for (auto& [name, ptr] : bound) EXPECT_NE(ptr, nullptr) << name;
@@ -182,8 +198,8 @@ TEST_F(MainWindowTest, WorldButtonsFollowTheFactoryManagerAndTheGuide) {
         GuideType guide;
         bool inPortal;
     };
-    const Case cases[] = {{GuideType::None, false}, {GuideType::Map, false}, {GuideType::Map, true},
-                          {GuideType::Collect, true}};
+    const Case cases[] = {
+        {GuideType::None, false}, {GuideType::Map, false}, {GuideType::Map, true}, {GuideType::Collect, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(engine::enumName(c.guide)) + (c.inPortal ? " in portal" : ""));
         GuideMgr::Instance().OpenGuide(c.guide);
@@ -259,10 +275,8 @@ TEST_F(MainWindowTest, NewFloorHintShowsOnlyWithRoomBelowTheCamera) {
 TEST_F(MainWindowTest, FeatureButtonsOpenTheirWindowsAndTheFarmHidesTheDisplay) {
     firstFloor();
     const std::vector<std::pair<engine::Component*, std::string>> routes = {
-        {bottom->btnShop, "ShopWindow"},
-        {bottom->btnMission, "MissionWindow"},
-        {bottom->btnUpgrade, "UpgradeWindow"},
-        {bottom->btnAchievement, "AchievementWindow"},
+        {bottom->btnShop, "ShopWindow"},       {bottom->btnMission, "MissionWindow"},
+        {bottom->btnUpgrade, "UpgradeWindow"}, {bottom->btnAchievement, "AchievementWindow"},
         {top->btnSpin, "SpinWindow"},
     };
     for (auto& [button, window] : routes) {

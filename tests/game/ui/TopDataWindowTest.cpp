@@ -191,7 +191,8 @@ TEST_F(TopDataWindowTest, FlyingCoinBurstReachesItsBalanceAndReturnsToThePool) {
         int count;
         const char* sprite;
     };
-    for (const Case& c : {Case{game::CurrencyType::Cash, 5, "coin_02"}, Case{game::CurrencyType::Diamond, 3, "diamond_00"}}) {
+    for (const Case& c :
+         {Case{game::CurrencyType::Cash, 5, "coin_02"}, Case{game::CurrencyType::Diamond, 3, "diamond_00"}}) {
         SCOPED_TRACE(c.sprite);
         flyCoins(c.type, c.count);
         auto icons = flying();

@@ -18,8 +18,8 @@ TEST_F(WidgetLoopList, BandIsTheViewWidenedByTheMargin) {
         float y;
         bool in;
     };
-    for (const Case& c : {Case{0, true}, Case{249, true}, Case{250, false}, Case{-249, true}, Case{-250, false},
-                          Case{600, false}})
+    for (const Case& c :
+         {Case{0, true}, Case{249, true}, Case{250, false}, Case{-249, true}, Case{-250, false}, Case{600, false}})
         EXPECT_EQ(list->InRange({0.0f, c.y}), c.in) << c.y;
 }
 

@@ -51,11 +51,11 @@ TEST_F(WidgetSafeAdapt, ApiLevelParseNeverThrows) {
         int want;
         bool ok;
     };
-    for (const Case& c : {Case{"Android OS 10 / API-29 (QKQ1.190910.002)", 29, true},
-                          Case{"Android OS 8.1.0 / API-27 (OPM1)", 27, true}, Case{"API-33", 33, true},
-                          Case{"Linux 6.1-amd64", 30, false}, Case{"", 30, false}, Case{"API-", 30, false},
-                          Case{"API-x9", 30, false}, Case{"Android-API-", 30, false},
-                          Case{"API-99999999999999", 30, false}, Case{"a-b-API-28", 28, true}}) {
+    for (const Case& c :
+         {Case{"Android OS 10 / API-29 (QKQ1.190910.002)", 29, true},
+          Case{"Android OS 8.1.0 / API-27 (OPM1)", 27, true}, Case{"API-33", 33, true},
+          Case{"Linux 6.1-amd64", 30, false}, Case{"", 30, false}, Case{"API-", 30, false}, Case{"API-x9", 30, false},
+          Case{"Android-API-", 30, false}, Case{"API-99999999999999", 30, false}, Case{"a-b-API-28", 28, true}}) {
         bool ok = !c.ok;
         EXPECT_EQ(SafeAdapt::ParseSdkVersion(c.text, 30, &ok), c.want) << c.text;
         EXPECT_EQ(ok, c.ok) << c.text;
@@ -95,9 +95,9 @@ TEST_F(WidgetSafeAdapt, PhoneXAdapterShiftsOnlyTallScreensOfOldSystems) {
         bool onlyScale;
         float wantY;
     };
-    for (const Case& c : {Case{1080, 2400, 27, false, 12.0f}, Case{1080, 2400, 28, false, 100.0f},
-                          Case{1080, 2400, 33, false, 100.0f}, Case{1080, 1920, 27, false, 100.0f},
-                          Case{1080, 2400, 27, true, 100.0f}}) {
+    for (const Case& c :
+         {Case{1080, 2400, 27, false, 12.0f}, Case{1080, 2400, 28, false, 100.0f}, Case{1080, 2400, 33, false, 100.0f},
+          Case{1080, 1920, 27, false, 100.0f}, Case{1080, 2400, 27, true, 100.0f}}) {
         SCOPED_TRACE(std::to_string(c.h) + " api " + std::to_string(c.api));
         screen(c.w, c.h, c.api);
         auto* go = panel([&](SafeAdapt& a) { a.isOnlyScale = c.onlyScale; });

@@ -42,12 +42,9 @@ TEST_F(WindowLifecycle, EachAnimationKindRunsTheStepsInOrderOnUnscaledTime) {
     };
     const glm::vec3 def(0, -600, 0), open(0, 20, 0);
     const Case cases[] = {
-        {"None", false, open, 1, 1, open, 1, 1},
-        {"Position", true, def, 1, 1, def, 1, 1},
-        {"Scale", true, open, 0, 1, open, 0, 1},
-        {"Alpha", true, open, 1, 0, open, 1, 0},
-        {"ScaleAndAlpha", true, open, 0, 0, open, 0, 0},
-        {"Custom", false, open, 1, 1, open, 1, 1},
+        {"None", false, open, 1, 1, open, 1, 1},         {"Position", true, def, 1, 1, def, 1, 1},
+        {"Scale", true, open, 0, 1, open, 0, 1},         {"Alpha", true, open, 1, 0, open, 1, 0},
+        {"ScaleAndAlpha", true, open, 0, 0, open, 0, 0}, {"Custom", false, open, 1, 1, open, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -321,8 +318,8 @@ TEST_F(WindowLifecycle, WindowsSitOnTheirLayerCanvasAndTheLastOpenedOnTop) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(wins[i]->object()->parent(), root->CanvasOf(types[i])->object());
     // The layers stack Normal < Modal < Tips < System < Top.
     int last = -1;
-    for (auto t : {game::WindowType::Normal, game::WindowType::Modal, game::WindowType::Tips,
-                   game::WindowType::System, game::WindowType::Top}) {
+    for (auto t : {game::WindowType::Normal, game::WindowType::Modal, game::WindowType::Tips, game::WindowType::System,
+                   game::WindowType::Top}) {
         ASSERT_NE(root->CanvasOf(t), nullptr);
         EXPECT_GT(root->CanvasOf(t)->sortingOrder, last);
         last = root->CanvasOf(t)->sortingOrder;

@@ -38,9 +38,9 @@ protected:
     }
 };
 
-#define WINDOW_TEST_PROBE(Name)                              \
-    class Name : public ProbeWindowBase<Name> {              \
-        STRATA_COMPONENT(Name)                               \
+#define WINDOW_TEST_PROBE(Name) \
+    class Name : public ProbeWindowBase<Name> { \
+        STRATA_COMPONENT(Name) \
     };
 
 WINDOW_TEST_PROBE(ProbeWinA)
@@ -110,7 +110,8 @@ protected:
         assets.writeTemplate("ui/Win_" + cls, R"({"name": "Win_)" + cls + R"(", "components": [
                 {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
                 {"type": ")" + cls + R"("},
-                {"type": "WindowInfo", "fields": )" + info + R"(}],
+                {"type": "WindowInfo", "fields": )" +
+                                                  info + R"(}],
             "children": [)" + children + "]}");
     }
 

@@ -141,11 +141,10 @@ TEST_F(MsgTipWindowTest, AReopenCountsFromZeroAtFullOpacity) {
 TEST_F(MsgTipWindowTest, TextIsLocalisedWithItsArguments) {
     game::D2TableMgr::LoadByTable(
         game::RefLanguage::cacheMap(),
-        game::D2TableMgr::LoadTableByText(
-            "language",
-            "# language\nKey\tCN\tDE\tES\tFR\tID\tIT\tJA\tKO\tPT\tRU\tTH\tTR\tVI\tZH_TW\n"
-            "level {0} unlock\t\tAb Stufe {0} frei\t\t\t\t\t\t\t\t\t\t\t\t\n",
-            2, 3));
+        game::D2TableMgr::LoadTableByText("language",
+                                          "# language\nKey\tCN\tDE\tES\tFR\tID\tIT\tJA\tKO\tPT\tRU\tTH\tTR\tVI\tZH_TW\n"
+                                          "level {0} unlock\t\tAb Stufe {0} frei\t\t\t\t\t\t\t\t\t\t\t\t\n",
+                                          2, 3));
     MsgTipWindow::ShowTip("level {0} unlock", {int64_t{5}});
     EXPECT_EQ(title(), "level 5 unlock");
     game::SettingsMgr::SetCurLang(15);  // German
