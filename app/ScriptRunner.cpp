@@ -163,14 +163,7 @@ bool ScriptRunner::loadProfile(const std::string& file, std::string& error) {
             error = why.inUse ? "the data dir is in use by another run" : "cannot open the store: " + why.reason;
             return false;
         }
-        for (auto& [key, value] : values) {
-            if (auto* i = std::get_if<int64_t>(&value))
-                prefs->setLong(key, *i);
-            else if (auto* f = std::get_if<float>(&value))
-                prefs->setFloat(key, *f);
-            else
-                prefs->setString(key, std::get<std::string>(value));
-        }
+        for (auto& [key, value] : values) prefs->set(key, value);
         prefs->flush();
     }
     if (!startApp(error)) return error = "restart failed: " + error, false;

@@ -56,6 +56,8 @@ public:
     //   saved "KEY" holds FOUND, WHY; using USED
     static void rejected(std::string_view key, const Value& found, std::string_view why, std::string_view used);
 
+    // A value of whichever kind it holds, as find() gives it back.
+    void set(std::string_view key, Value v);
     void setInt(std::string_view key, int32_t v);
     void setLong(std::string_view key, int64_t v);
     void setFloat(std::string_view key, float v);
@@ -68,7 +70,6 @@ public:
     bool dirty() const { return !dirty_.empty() || !erased_.empty(); }
 
 private:
-    void set(std::string_view key, Value v);
     std::unique_ptr<Backend> backend_;
     std::unordered_map<std::string, Value> mem_;
     std::unordered_set<std::string> dirty_;

@@ -26,16 +26,22 @@ std::string kindOf(const Value& v) {
 
 std::string text(int v) { return std::to_string(v); }
 
+// The int row under the key; nothing for a missing key, and nothing, logged with `def` as the value used, for
+// another kind.
+const int64_t* intRow(std::string_view key, int def) {
+    const Value* v = find(key);
+    if (!v) return nullptr;
+    const auto* i = std::get_if<int64_t>(v);
+    if (!i) engine::Prefs::rejected(key, *v, kindOf(*v) + ", not an int", text(def));
+    return i;
+}
+
 }  // namespace
 
 int SaveReader::Count(std::string_view key, int def, int lo, int hi) {
+    const int64_t* i = intRow(key, def);
+    if (!i) return def;
     const Value* v = find(key);
-    if (!v) return def;
-    const auto* i = std::get_if<int64_t>(v);
-    if (!i) {
-        engine::Prefs::rejected(key, *v, kindOf(*v) + ", not an int", text(def));
-        return def;
-    }
     if (*i < lo || *i > hi) {
         const int used = *i < lo ? lo : hi;
         engine::Prefs::rejected(key, *v, "outside " + text(lo) + ".." + text(hi), text(used));
@@ -72,13 +78,9 @@ double SaveReader::Money(std::string_view key, double def, Sign sign) {
 
 int SaveReader::Id(std::string_view key, int def, const std::vector<int>& ids, std::string_view what, UnknownId unknown,
                    bool aboveLastValid) {
+    const int64_t* i = intRow(key, def);
+    if (!i) return def;
     const Value* v = find(key);
-    if (!v) return def;
-    const auto* i = std::get_if<int64_t>(v);
-    if (!i) {
-        engine::Prefs::rejected(key, *v, kindOf(*v) + ", not an int", text(def));
-        return def;
-    }
     const bool fitsInt = *i >= INT32_MIN && *i <= INT32_MAX;
     if (ids.empty()) {
         if (fitsInt) return static_cast<int>(*i);

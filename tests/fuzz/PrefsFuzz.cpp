@@ -90,15 +90,6 @@ std::map<std::string, Value> parseProfile(std::string_view data) {
     return out;
 }
 
-void write(engine::Prefs& prefs, const std::string& key, const Value& v) {
-    if (const auto* i = std::get_if<int64_t>(&v))
-        prefs.setLong(key, *i);
-    else if (const auto* f = std::get_if<float>(&v))
-        prefs.setFloat(key, *f);
-    else
-        prefs.setString(key, std::get<std::string>(v));
-}
-
 // What the tables allow, worked out here on its own rather than through the readers under test.
 // A diamond balance may be a debt (spending more than the balance saves it negative); cash never is.
 bool moneyOk(const Value& v, bool mayBeNegative) {
@@ -140,7 +131,7 @@ void PrefsProfile(std::string_view data) {
     const std::map<std::string, Value> profile = parseProfile(data);
     auto& prefs = engine::Engine::current().prefs();
     prefs.deleteAll();
-    for (const auto& [key, value] : profile) write(prefs, key, value);
+    for (const auto& [key, value] : profile) prefs.set(key, value);
     prefs.commit();
 
     // The rules of every saved value the start-up readers check.
@@ -242,7 +233,7 @@ void SavedValue(std::string_view data) {
     constexpr const char* kKey = "fuzz.value";
     const std::string line = std::string("saved \"") + kKey + "\" holds ";
     for (const Value& form : forms) {
-        write(prefs, kKey, form);
+        prefs.set(kKey, form);
         prefs.commit();
         const auto* i = std::get_if<int64_t>(&form);
         const auto* f = std::get_if<float>(&form);

@@ -54,17 +54,7 @@ TEST_F(SaveReaderTest, CountsAreClampedToTheirRange) {
         SCOPED_TRACE(c.name);
         logs.clear();
         prefs().deleteAll();
-        std::visit(
-            [&](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, int64_t>)
-                    prefs().setLong("k", v);
-                else if constexpr (std::is_same_v<T, float>)
-                    prefs().setFloat("k", v);
-                else
-                    prefs().setString("k", v);
-            },
-            c.stored);
+        prefs().set("k", c.stored);
         prefs().commit();
         EXPECT_EQ(SaveReader::Count("k", 4, 0, 25), c.expected);
         EXPECT_EQ(logs.count(rejectedPrefix("k")), c.logged ? 1 : 0);
@@ -148,17 +138,7 @@ TEST_F(SaveReaderTest, MoneyIsReadFromAnyNumericKind) {
         SCOPED_TRACE(c.name);
         logs.clear();
         prefs().deleteAll();
-        std::visit(
-            [&](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, int64_t>)
-                    prefs().setLong("Gold", v);
-                else if constexpr (std::is_same_v<T, float>)
-                    prefs().setFloat("Gold", v);
-                else
-                    prefs().setString("Gold", v);
-            },
-            c.stored);
+        prefs().set("Gold", c.stored);
         prefs().commit();
         EXPECT_EQ(SaveReader::Money("Gold"), c.expected);
         EXPECT_EQ(logs.count(rejectedPrefix("Gold")), c.logged ? 1 : 0);
@@ -191,20 +171,6 @@ double currentFloor() { return game::FactoryMgr::Instance().CurrentFloor(); }
 double world() { return game::FactoryMgr::Instance().CurWorldID(); }
 double factory() { return game::FactoryMgr::Instance().CurFactoryID(); }
 double coin1() { return game::FactoryMgr::Instance().GetFacotryInfoFromID(1)->Coin(); }
-
-void store(engine::Prefs& p, const std::string& key, const Value& v) {
-    std::visit(
-        [&](const auto& x) {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, int64_t>)
-                p.setLong(key, x);
-            else if constexpr (std::is_same_v<T, float>)
-                p.setFloat(key, x);
-            else
-                p.setString(key, x);
-        },
-        v);
-}
 
 TEST(SavedValuesAtStart, HandEditedValuesAreReadSoundlyAndLoudly) {
     constexpr int kDeviceLanguage = 22;
@@ -250,7 +216,7 @@ TEST(SavedValuesAtStart, HandEditedValuesAreReadSoundlyAndLoudly) {
         auto app = testing_support::makeShippedGame(7);
         app->engine().device().setSystemLanguage(kDeviceLanguage);
         auto& p = app->engine().prefs();
-        store(p, c.key, c.stored);
+        p.set(c.key, c.stored);
         for (int i = 0; i < 120 && game::GameStateMgr::Instance().curState != game::GameState::Main; ++i)
             app->frame(1.0 / 60.0);
         ASSERT_EQ(game::GameStateMgr::Instance().curState, game::GameState::Main);
