@@ -20,6 +20,7 @@
 #include "game/economy/UpgradeMgr.h"
 #include "game/factory_windows/NewDrillWindow.h"
 #include "game/factory_windows/ResetFloorWindow.h"
+#include "tests/support/ShippedGame.h"
 
 using namespace game;
 
@@ -29,11 +30,7 @@ namespace {
 class EconomyActionButtons : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameApp::Options o;
-        o.assetsRoot = STRATA_ASSETS_DIR;
-        o.wallClock = std::make_unique<engine::FakeWallClock>(1741608000000LL, 0);
-        o.seed = 11;
-        app = std::make_unique<GameApp>(std::move(o));
+        app = testing_support::makeShippedGame(11);
         for (int i = 0; i < 120 && GameStateMgr::Instance().curState != GameState::Main; ++i) app->frame(1.0 / 60);
         ASSERT_EQ(GameStateMgr::Instance().curState, GameState::Main);
     }

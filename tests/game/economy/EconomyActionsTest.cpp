@@ -15,6 +15,7 @@
 #include "game/economy/FloorCardInfo.h"
 #include "game/progression/BoostMgr.h"
 #include "game/windows/MsgTipWindow.h"
+#include "tests/support/ShippedGame.h"
 
 using namespace game;
 
@@ -24,11 +25,7 @@ namespace {
 class EconomyActions : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameApp::Options o;
-        o.assetsRoot = STRATA_ASSETS_DIR;
-        o.wallClock = std::make_unique<engine::FakeWallClock>(1741608000000LL, 0);
-        o.seed = 7;
-        app = std::make_unique<GameApp>(std::move(o));
+        app = testing_support::makeShippedGame(7);
         for (int i = 0; i < 120 && GameStateMgr::Instance().curState != GameState::Main; ++i) app->frame(1.0 / 60);
         ASSERT_EQ(GameStateMgr::Instance().curState, GameState::Main);
     }
