@@ -1,4 +1,5 @@
-// One frame of the economy with a world at full build and boosts running.
+// The economy with every floor of every mine built and the boosts running: the whole frame, and the production
+// step of all mines at once.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchGame.h"
@@ -23,14 +24,19 @@ std::unique_ptr<game::GameApp> fullBuild() {
     return app;
 }
 
-// The whole game frame (platform phases, every manager, the preferences commit).
-void BM_GameFrameFullWorld(benchmark::State& state) {
+// The whole headless game frame (platform phases, every manager, the scene views of the mine on screen and its
+// physics, the preferences commit) with everything built. Only the current world's mines produce in a frame:
+// the other worlds' floors are built but idle, so this is not the cost of stepping all 20 mines.
+void BM_GameFrameAllBuiltBoosted(benchmark::State& state) {
     auto app = fullBuild();
     for (auto _ : state) app->frame(kStep);
+    state.counters["producing_mines"] =
+        static_cast<double>(game::FactoryMgr::Instance().CurrentFactoryInfoList().size());
 }
-BENCHMARK(BM_GameFrameFullWorld)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameAllBuiltBoosted)->Unit(benchmark::kMicrosecond);
 
-// The production step of all 20 factories (200 floors at full build), as if every world produced at once.
+// The production step alone of every mine (all their floors built), as if every world produced at once; no scene,
+// no other manager.
 void BM_AllFactoriesUpdate(benchmark::State& state) {
     auto app = fullBuild();
     auto& fm = game::FactoryMgr::Instance();

@@ -1,4 +1,6 @@
-// Frame time of the main screen (HUD open, a factory producing): headless, and rendered offscreen at 540×960.
+// The whole frame of a new player's main screen with one floor built: the HUD over the first mine, whose scene
+// (shaft, floor, carriers, physics) is stepped and drawn too, so this is not the HUD alone. Headless, and rendered
+// offscreen at 540×960.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchGame.h"
@@ -15,13 +17,13 @@ std::unique_ptr<game::GameApp> mainScreen(game::GameApp::Options::Display displa
     return app;
 }
 
-void BM_HudFrameHeadless(benchmark::State& state) {
+void BM_MainScreenOneFloorHeadless(benchmark::State& state) {
     auto app = mainScreen(game::GameApp::Options::Display::None);
     for (auto _ : state) app->frame(kStep);
 }
-BENCHMARK(BM_HudFrameHeadless)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainScreenOneFloorHeadless)->Unit(benchmark::kMicrosecond);
 
-void BM_HudFrameOffscreen(benchmark::State& state) {
+void BM_MainScreenOneFloorOffscreen(benchmark::State& state) {
     auto app = mainScreen(game::GameApp::Options::Display::Offscreen);
     if (!app->hasDisplay()) {
         state.SkipWithError("no offscreen GL context");
@@ -29,6 +31,6 @@ void BM_HudFrameOffscreen(benchmark::State& state) {
     }
     for (auto _ : state) app->frame(kStep);
 }
-BENCHMARK(BM_HudFrameOffscreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainScreenOneFloorOffscreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

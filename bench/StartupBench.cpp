@@ -11,7 +11,10 @@ namespace {
 
 void quiet() { engine::Log::instance().setConsoleEnabled(false); }
 
-// A whole start: platform, game context, table load over frames, every manager's Init, the switch to Main.
+// A start inside a running process, headless, with the preferences in memory: the engine and game context built,
+// the tables loaded over frames, every manager's Init, the switch to Main and the first Main frame. Not included:
+// loading the program and its libraries, opening a window or a GL context, opening the store on disk. So it is
+// the in-game part of "process start to the first Main frame", a lower bound for the whole.
 void BM_StartupToFirstMainFrame(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
