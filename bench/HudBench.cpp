@@ -31,6 +31,6 @@ void BM_MainScreenOneFloorOffscreen(benchmark::State& state) {
     }
     for (auto _ : state) app->frame(kStep);
 }
-BENCHMARK(BM_MainScreenOneFloorOffscreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainScreenOneFloorOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
