@@ -1,16 +1,10 @@
 // Games the benchmarks measure: the shipped assets, a fixed clock and seed, run until play has started.
 #pragma once
 
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <string>
-#include <utility>
-#include <vector>
 
+#include "app/ProfileFile.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/text/Text.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameStateMgr.h"
 
@@ -19,7 +13,7 @@ namespace bench {
 // A frame at 60 frames a second.
 constexpr double kStep = 1.0 / 60.0;
 
-using Profile = std::vector<std::pair<std::string, engine::Prefs::Value>>;
+using Profile = ProfileFile::Values;
 
 // The options of a new game on the shipped assets, its preferences in memory; also silences the console log.
 inline game::GameApp::Options gameOptions(
@@ -31,42 +25,6 @@ inline game::GameApp::Options gameOptions(
     o.seed = 1;
     o.display = display;
     return o;
-}
-
-// A saved player from a file of "KEY int|float|string VALUE" lines (# starts a comment). Sets error and returns
-// what was read so far when a line is malformed or the file cannot be read.
-inline Profile readProfile(const std::string& path, std::string& error) {
-    Profile values;
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read " + path;
-        return values;
-    }
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        const std::string_view trimmed = engine::text::trim(line);
-        if (trimmed.empty() || trimmed.front() == '#') continue;
-        std::istringstream words{std::string(trimmed)};
-        std::string key, type, value;
-        words >> key >> type;
-        std::getline(words, value);
-        value = std::string(engine::text::trim(value));
-        const std::string where = path + ":" + std::to_string(number) + ": ";
-        if (type == "int") {
-            auto v = engine::text::parseLong(value);
-            if (!v) return error = where + "expected a whole number", values;
-            values.emplace_back(key, static_cast<int64_t>(*v));
-        } else if (type == "float") {
-            auto v = engine::text::parseDouble(value);
-            if (!v) return error = where + "expected a number", values;
-            values.emplace_back(key, static_cast<float>(*v));
-        } else if (type == "string") {
-            values.emplace_back(key, value);
-        } else {
-            return error = where + "expected KEY int|float|string VALUE", values;
-        }
-    }
-    return values;
 }
 
 // A game started on the given saved keys (written to its in-memory store before the first frame, so every

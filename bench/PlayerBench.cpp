@@ -49,9 +49,9 @@ BENCHMARK(BM_NewPlayerIdleHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime(
 // short, idling in the last mine.
 void BM_LateGameFrameHeadless(benchmark::State& state) {
     std::string error;
-    const bench::Profile profile = bench::readProfile(
-        STRATA_SOURCE_DIR "/tests/scenarios/offscreen/profiles/last_world_one_level_short.prefs", error);
-    if (!error.empty()) {
+    bench::Profile profile;
+    if (!ProfileFile::Read(STRATA_SOURCE_DIR "/tests/scenarios/offscreen/profiles/last_world_one_level_short.prefs",
+                           profile, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
