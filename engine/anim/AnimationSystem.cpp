@@ -7,26 +7,40 @@
 
 namespace engine {
 
-void AnimationSystem::add(Component* c) {
-    if (!c) return;
-    for (auto& r : items_)
-        if (r.getUnchecked() == c && r.get()) return;
-    items_.emplace_back(c);
+void AnimationSystem::addItem(Item item) {
+    for (auto& it : items_)
+        if (it.ref.getUnchecked() == item.ref.getUnchecked() && it.ref.get()) return;
+    items_.push_back(std::move(item));
+}
+
+void AnimationSystem::add(Animator* a) {
+    if (a) addItem({Ref<Component>(a), a, nullptr});
+}
+
+void AnimationSystem::add(ParticleSystem* p) {
+    if (p) addItem({Ref<Component>(p), nullptr, p});
 }
 
 void AnimationSystem::remove(Component* c) {
     // Compared by address: the component may already read as dead (it is being destroyed).
-    for (auto& r : items_) {
-        if (r.getUnchecked() != c) continue;
+    for (auto& it : items_) {
+        if (it.ref.getUnchecked() != c) continue;
         if (walking_) {
-            r = Ref<Component>();
+            it = Item{};
             holes_ = true;
         }
     }
     if (!walking_)
-        items_.erase(std::remove_if(items_.begin(), items_.end(),
-                                    [c](const Ref<Component>& r) { return r.getUnchecked() == c; }),
-                     items_.end());
+        items_.erase(
+            std::remove_if(items_.begin(), items_.end(), [c](const Item& it) { return it.ref.getUnchecked() == c; }),
+            items_.end());
+}
+
+std::vector<ParticleSystem*> AnimationSystem::emitters() const {
+    std::vector<ParticleSystem*> out;
+    for (const Item& it : items_)
+        if (it.emitter && it.ref.get()) out.push_back(it.emitter);
+    return out;
 }
 
 void AnimationSystem::advance(float scaledDelta) {
@@ -34,21 +48,22 @@ void AnimationSystem::advance(float scaledDelta) {
     walking_ = true;
     const size_t n = items_.size();
     for (size_t i = 0; i < n && i < items_.size(); ++i) {
-        Component* c = items_[i].get();
+        const Item& it = items_[i];
+        Component* c = it.ref.get();
         if (!c) {
             holes_ = true;
             continue;
         }
         if (!c->activeAndEnabled()) continue;
-        if (auto* a = dynamic_cast<Animator*>(c)) {
+        if (Animator* a = it.animator) {
             Scene::guarded("Animator.advance", [a, scaledDelta] { a->advance(scaledDelta); });
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
+        } else if (ParticleSystem* p = it.emitter) {
             Scene::guarded("ParticleSystem.simulate", [p, scaledDelta] { p->simulate(scaledDelta); });
         }
     }
     walking_ = false;
     if (holes_) {
-        items_.erase(std::remove_if(items_.begin(), items_.end(), [](const Ref<Component>& r) { return !r.get(); }),
+        items_.erase(std::remove_if(items_.begin(), items_.end(), [](const Item& it) { return !it.ref.get(); }),
                      items_.end());
         holes_ = false;
     }

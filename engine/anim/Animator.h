@@ -151,18 +151,29 @@ private:
 
 // Steps every registered animator and particle emitter in the frame's animator phase.
 // Items added during a pass first run in the next pass; items removed during a pass are skipped.
+class ParticleSystem;
+
 class AnimationSystem {
 public:
-    void add(Component* c);
+    void add(Animator* a);
+    void add(ParticleSystem* p);
     void remove(Component* c);
     void advance(float scaledDelta);
     size_t count() const { return items_.size(); }
+    // The registered emitters still alive, in the order they were added.
+    std::vector<ParticleSystem*> emitters() const;
     // A seed for a new emitter's own generator. It reads the engine's generator without drawing from it (the
     // game counts its draws), so emitters follow the run's seed yet never shift the game's sequence.
     uint64_t nextEmitterSeed();
 
 private:
-    std::vector<Ref<Component>> items_;
+    struct Item {
+        Ref<Component> ref;
+        Animator* animator = nullptr;  // one of the two is set
+        ParticleSystem* emitter = nullptr;
+    };
+    void addItem(Item item);
+    std::vector<Item> items_;
     bool walking_ = false;
     bool holes_ = false;
     uint64_t emitters_ = 0;

@@ -66,7 +66,45 @@ std::unique_ptr<SceneObject> Scene::detach(SceneObject* obj) {
 
 void Scene::registerComponent(Component* c) {
     c->serial_ = nextSerial_++;
+    c->hooks_ = c->hooks();
     components_.push_back(Ref<Component>(c));
+}
+
+namespace {
+constexpr unsigned kStartedHooks = Component::kFirstFrameHook | Component::kFrameHook | Component::kLateFrameHook;
+
+bool bySerial(const Component* a, unsigned long long serial) { return a->serial() < serial; }
+}  // namespace
+
+void Scene::PhaseList::insert(Component* c) {
+    auto it = std::lower_bound(items.begin(), items.end(), c->serial(), bySerial);
+    if (it != items.end() && *it == c) return;
+    items.insert(it, c);
+    ++version;
+}
+
+void Scene::PhaseList::erase(Component* c) {
+    auto it = std::lower_bound(items.begin(), items.end(), c->serial(), bySerial);
+    if (it == items.end() || *it != c) return;
+    items.erase(it);
+    ++version;
+}
+
+void Scene::setHookEnabled(Component* c, bool on) {
+    c->hookEnabled_ = on;
+    if (!on) {
+        unlist(c);
+        return;
+    }
+    if (!c->started_ && (c->hooks_ & kStartedHooks)) toStart_.insert(c);
+    if (c->hooks_ & Component::kFrameHook) frameList_.insert(c);
+    if (c->hooks_ & Component::kLateFrameHook) lateList_.insert(c);
+}
+
+void Scene::unlist(Component* c) {
+    if (!c->started_ && (c->hooks_ & kStartedHooks)) toStart_.erase(c);
+    if (c->hooks_ & Component::kFrameHook) frameList_.erase(c);
+    if (c->hooks_ & Component::kLateFrameHook) lateList_.erase(c);
 }
 
 void Scene::runHooks(const std::vector<Component*>& changes, bool) {
@@ -84,7 +122,7 @@ void Scene::runHooks(const std::vector<Component*>& changes, bool) {
         }
         bool want = obj->treeActive_ && c->enabled_ && c->created_;
         if (want != c->hookEnabled_) {
-            c->hookEnabled_ = want;
+            setHookEnabled(c, want);
             if (want)
                 guardedHook(c, ".onEnable", [c] { c->onEnable(); });
             else
@@ -99,6 +137,7 @@ void Scene::destroyTree(SceneObject* obj, std::vector<Component*>& disabled, std
         if (c->destroyed_) continue;
         if (c->hookEnabled_) disabled.push_back(c.get());
         if (c->created_) all.push_back(c.get());
+        unlist(c.get());
         c->destroyed_ = true;
     }
     for (auto& ch : obj->children_) destroyTree(ch.get(), disabled, all);
@@ -132,6 +171,9 @@ void Scene::destroy(Component* c) {
     SceneObject* obj = c->object_;
     bool wasEnabled = c->hookEnabled_;
     bool wasCreated = c->created_;
+    unlist(c);
+    if (c->hooks_ & Component::kPlacementHook) --obj->placementWatchers_;
+    if (c->hooks_ & Component::kVisibilityHook) --obj->visibilityListeners_;
     c->destroyed_ = true;
     c->aliveToken()->alive = false;
     if (wasEnabled) guardedHook(c, ".onDisable", [c] { c->onDisable(); });
@@ -180,23 +222,47 @@ void Scene::forEachLive(F&& f) {
     }
 }
 
+template <class F>
+void Scene::runPass(PhaseList& list, F&& f) {
+    const unsigned long long madeBefore = nextSerial_;  // components made during the pass wait for the next one
+    unsigned long long version = list.version;
+    unsigned long long last = 0;
+    size_t i = 0;
+    for (;;) {
+        if (list.version != version) {  // a hook changed the list: go on after the last one visited
+            version = list.version;
+            i = static_cast<size_t>(
+                std::upper_bound(list.items.begin(), list.items.end(), last,
+                                 [](unsigned long long s, const Component* c) { return s < c->serial(); }) -
+                list.items.begin());
+        }
+        if (i >= list.items.size()) break;
+        Component* c = list.items[i++];
+        if (c->serial_ >= madeBefore) break;
+        last = c->serial_;
+        if (!c->destroyed_ && c->enabled_ && c->object_->treeActive_ && c->created_) f(c);
+    }
+}
+
 void Scene::runFirstFrame() {
-    forEachLive([](Component* c) {
+    if (toStart_.items.empty()) return;
+    runPass(toStart_, [this](Component* c) {
         if (c->started_) return;
+        toStart_.erase(c);
         c->started_ = true;
-        guardedHook(c, ".onFirstFrame", [c] { c->onFirstFrame(); });
+        if (c->hooks_ & Component::kFirstFrameHook) guardedHook(c, ".onFirstFrame", [c] { c->onFirstFrame(); });
     });
 }
 
 void Scene::runFrame(float dt) {
-    forEachLive([dt](Component* c) {
+    runPass(frameList_, [dt](Component* c) {
         if (!c->started_) return;
         guardedHook(c, ".onFrame", [c, dt] { c->onFrame(dt); });
     });
 }
 
 void Scene::runLateFrame(float dt) {
-    forEachLive([dt](Component* c) {
+    runPass(lateList_, [dt](Component* c) {
         if (!c->started_) return;
         guardedHook(c, ".onLateFrame", [c, dt] { c->onLateFrame(dt); });
     });

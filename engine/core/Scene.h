@@ -56,13 +56,31 @@ private:
     friend class Component;
     void registerComponent(Component* c);
     void runHooks(const std::vector<Component*>& changes, bool creationPass);
+    // Keeps the phase lists in step with a component's hook state (enabled in the tree, started, destroyed).
+    void setHookEnabled(Component* c, bool on);
+    void unlist(Component* c);
     void destroyTree(SceneObject* obj, std::vector<Component*>& disabled, std::vector<Component*>& all);
     std::unique_ptr<SceneObject> detach(SceneObject* obj);
     template <class F>
     void forEachLive(F&& f);
 
+    // The components that take part in one phase: enabled on an active object, with the phase's hook, in creation
+    // order. A pass walks it by serial, so components listed or unlisted by a hook mid-pass are met (or not) as a
+    // walk of every component would meet them.
+    struct PhaseList {
+        std::vector<Component*> items;   // sorted by serial
+        unsigned long long version = 0;  // changes with every insert and erase
+        void insert(Component* c);
+        void erase(Component* c);
+    };
+    template <class F>
+    void runPass(PhaseList& list, F&& f);
+
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Ref<Component>> components_;  // creation order; compacted at end of frame
+    PhaseList toStart_;                       // not started yet, with any of the frame hooks
+    PhaseList frameList_;
+    PhaseList lateList_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     unsigned long long nextSerial_ = 1;

@@ -38,6 +38,18 @@ void SceneObject::refreshTreeActive(bool creationPass) {
     for (auto& ch : children_) ch->refreshTreeActive(creationPass);
 }
 
+void SceneObject::placementChanged() {
+    notifyPlacement();
+    for (auto& ch : children_) ch->transform_.invalidate();
+}
+
+void SceneObject::notifyPlacement() {
+    if (placementWatchers_ == 0) return;
+    // Watchers only note the change (no placement is read, nothing is created or destroyed here).
+    for (auto& c : components_)
+        if (!c->destroyed_ && (c->hooks_ & Component::kPlacementHook)) c->onPlacementChanged();
+}
+
 void SceneObject::setActive(bool active) {
     if (selfActive_ == active || destroyed_) return;
     selfActive_ = active;
@@ -86,6 +98,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     else
         scene_->roots_.push_back(std::move(self));
     if (keepWorld) transform_.setFromWorldMatrix(world);
+    transform_.invalidate();
     bool was = treeActive_;
     refreshTreeActive(false);
     if (was != treeActive_) {
@@ -133,6 +146,9 @@ Component* SceneObject::attach(std::unique_ptr<Component> c) {
     raw->object_ = this;
     components_.push_back(std::move(c));
     scene_->registerComponent(raw);
+    if (raw->hooks_ & Component::kPlacementHook) ++placementWatchers_;
+    // The object's renderers start being tested for it (a renderer no one listens to is not tested each frame).
+    if ((raw->hooks_ & Component::kVisibilityHook) && ++visibilityListeners_ == 1) notifyPlacement();
     if (treeActive_ && !destroyed_) scene_->runHooks({raw}, false);
     return raw;
 }

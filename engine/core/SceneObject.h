@@ -23,7 +23,11 @@ public:
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer) {
+        if (layer_ == layer) return;
+        layer_ = layer;
+        notifyPlacement();
+    }
 
     bool selfActive() const { return selfActive_; }
     bool treeActive() const { return treeActive_; }
@@ -35,6 +39,8 @@ public:
     SceneObject* parent() const { return parent_; }
     Scene* scene() const { return scene_; }
     bool destroyed() const { return destroyed_; }
+    // Some component of this object hears visibility changes (onVisibilityChange).
+    bool hasVisibilityListener() const { return visibilityListeners_ > 0; }
 
     // Children in order (live ones only).
     size_t childCount() const { return children_.size(); }
@@ -108,8 +114,12 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    friend class Transform;
     SceneObject(Scene* scene, std::string name);
     void refreshTreeActive(bool creationPass);
+    // The transform's world matrix went out of date: tells the watching components, then the children.
+    void placementChanged();
+    void notifyPlacement();
     void collectHookChanges(std::vector<Component*>& out, bool creationPass);
 
     Scene* scene_;
@@ -119,6 +129,8 @@ private:
     bool selfActive_ = true;
     bool treeActive_ = true;
     bool destroyed_ = false;
+    int placementWatchers_ = 0;    // components with onPlacementChanged
+    int visibilityListeners_ = 0;  // components with onVisibilityChange
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -54,11 +54,28 @@ glm::vec3 Transform::quatToEuler(const glm::quat& qIn) {
 void Transform::setLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
     localEuler_ = quatToEuler(localRotation_);
+    invalidate();
 }
 
 void Transform::setLocalEuler(const glm::vec3& degrees) {
     localEuler_ = {normaliseDegrees(degrees.x), normaliseDegrees(degrees.y), normaliseDegrees(degrees.z)};
     localRotation_ = eulerToQuat(degrees);
+    invalidate();
+}
+
+void Transform::invalidate() {
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    if (owner_) owner_->placementChanged();
+}
+
+const glm::mat4& Transform::world() const {
+    if (worldDirty_) {
+        const Transform* p = parent();
+        world_ = p ? p->world() * localMatrix() : localMatrix();
+        worldDirty_ = false;
+    }
+    return world_;
 }
 
 glm::mat4 Transform::localMatrix() const {
@@ -72,17 +89,13 @@ glm::mat4 Transform::localMatrix() const {
     return m;
 }
 
-glm::mat4 Transform::worldMatrix() const {
-    glm::mat4 m = localMatrix();
-    for (Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
-    return m;
-}
+glm::mat4 Transform::worldMatrix() const { return world(); }
 
-glm::vec3 Transform::position() const { return glm::vec3(worldMatrix()[3]); }
+glm::vec3 Transform::position() const { return glm::vec3(world()[3]); }
 
 void Transform::setPosition(const glm::vec3& world) {
     Transform* p = parent();
-    localPosition_ = p ? glm::vec3(glm::inverse(p->worldMatrix()) * glm::vec4(world, 1.0f)) : world;
+    setLocalPosition(p ? glm::vec3(glm::inverse(p->world()) * glm::vec4(world, 1.0f)) : world);
 }
 
 glm::quat Transform::rotation() const {
@@ -102,10 +115,10 @@ glm::vec3 Transform::lossyScale() const {
     return s;
 }
 
-glm::vec3 Transform::toWorld(const glm::vec3& local) const { return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f)); }
+glm::vec3 Transform::toWorld(const glm::vec3& local) const { return glm::vec3(world() * glm::vec4(local, 1.0f)); }
 
-glm::vec3 Transform::toLocal(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(worldMatrix()) * glm::vec4(world, 1.0f));
+glm::vec3 Transform::toLocal(const glm::vec3& point) const {
+    return glm::vec3(glm::inverse(world()) * glm::vec4(point, 1.0f));
 }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -114,14 +127,14 @@ glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
 void Transform::setFromWorldMatrix(const glm::mat4& world) {
     Transform* p = parent();
-    glm::mat4 local = p ? glm::inverse(p->worldMatrix()) * world : world;
+    glm::mat4 local = p ? glm::inverse(p->world()) * world : world;
     glm::vec3 scale, translation, skew;
     glm::vec4 perspective;
     glm::quat rot;
     if (!glm::decompose(local, scale, rot, translation, skew, perspective)) return;
     localPosition_ = translation;
     localScale_ = scale;
-    setLocalRotation(rot);
+    setLocalRotation(rot);  // marks the world matrix out of date
 }
 
 }  // namespace engine

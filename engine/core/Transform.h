@@ -9,7 +9,8 @@ class SceneObject;
 
 // Placement of a scene object. World space is left-handed (x right, y up, z forward); Euler angles are degrees
 // applied around z, then x, then y. The angles last set are kept, so reading them back gives exactly those
-// values (normalised to [0, 360)), not a decomposition of the rotation.
+// values (normalised to [0, 360)), not a decomposition of the rotation. The world matrix is kept until this
+// transform or an ancestor changes, so reading a placement that did not move costs nothing.
 class Transform {
 public:
     explicit Transform(SceneObject* owner) : owner_(owner) {}
@@ -18,13 +19,19 @@ public:
     Transform* parent() const;
 
     const glm::vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        invalidate();
+    }
     const glm::quat& localRotation() const { return localRotation_; }
     void setLocalRotation(const glm::quat& q);
     glm::vec3 localEuler() const { return localEuler_; }
     void setLocalEuler(const glm::vec3& degrees);
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        invalidate();
+    }
 
     glm::mat4 localMatrix() const;
     glm::mat4 worldMatrix() const;
@@ -47,7 +54,15 @@ public:
     static glm::vec3 quatToEuler(const glm::quat& q);
 
 private:
+    friend class SceneObject;
+    // Marks the world matrix of this transform and its descendants out of date. A dirty transform's descendants
+    // are all dirty, so the walk stops at one already marked.
+    void invalidate();
+    const glm::mat4& world() const;
+
     SceneObject* owner_;
+    mutable glm::mat4 world_{1.0f};
+    mutable bool worldDirty_ = true;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localEuler_{0.0f};

@@ -41,6 +41,8 @@ void Collider::onDisable() {
 
 void Collider::onDestroy() { onDisable(); }
 
+void Collider::onPlacementChanged() { impl_->moved = true; }
+
 Rigidbody* Collider::attachedRigidbody() const {
     if (impl_->world) {
         auto* b = impl_->world->findOwner(this);

@@ -36,6 +36,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+    void onPlacementChanged() override;
 
     // The rigid body that owns this shape (on this object or the nearest ancestor), or null.
     Rigidbody* attachedRigidbody() const;
@@ -93,7 +94,8 @@ enum class ForceMode {
 // A simulated body. Its shape is the compound of the enabled colliders on its object and on descendants that
 // have no body of their own. Adding the component puts it in the world at once; removing it (destroy) takes it
 // out at once. Dynamic bodies write their world pose back to the transform after every step.
-class Rigidbody : public Component {
+// Final: the physics finds a collider's body by its type name.
+class Rigidbody final : public Component {
     STRATA_COMPONENT(Rigidbody)
 public:
     float mass = 1.0f;

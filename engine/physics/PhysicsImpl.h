@@ -78,10 +78,14 @@ struct MeshData {
 
 struct Collider::Impl {
     Collider* self = nullptr;
-    PhysicsWorld::Impl* world = nullptr;      // registered in (enabled and active)
-    Rigidbody* owner = nullptr;               // the body whose compound holds the leaf
-    bool placed = false;                      // in the world: as its own entry or as a compound child
-    bool resolved = false;                    // placement decided since the last structural change
+    PhysicsWorld::Impl* world = nullptr;  // registered in (enabled and active)
+    Rigidbody* owner = nullptr;           // the body whose compound holds the leaf
+    bool placed = false;                  // in the world: as its own entry or as a compound child
+    bool resolved = false;                // placement decided since the last structural change
+    // The transform (or an ancestor's, or the layer) changed since the last sync read it: only then are the
+    // scale and the placement read again.
+    bool moved = true;
+    int kind = -1;                            // the shape kind of the collider's type, found once
     std::unique_ptr<btCollisionShape> shape;  // null: degenerate (zero size) or unknown mesh
     MeshData* mesh = nullptr;
     ShapeKey key;

@@ -54,24 +54,44 @@ bool defaultCollision(int a, int b) {
     return drop(a) && drop(b);
 }
 
-ShapeKey makeKey(const Collider* c) {
-    ShapeKey k;
-    k.scale = c->transform().lossyScale();
+int kindOf(const Collider* c) {
+    if (dynamic_cast<const BoxCollider*>(c)) return 0;
+    if (dynamic_cast<const SphereCollider*>(c)) return 1;
+    if (dynamic_cast<const CapsuleCollider*>(c)) return 2;
+    if (dynamic_cast<const MeshCollider*>(c)) return 3;
+    return -1;
+}
+
+// The shape's own values (all but the scale) in the key.
+void fillShape(const Collider* c, int kind, ShapeKey& k) {
+    k.kind = kind;
     k.center = c->center;
-    if (auto* b = dynamic_cast<const BoxCollider*>(c)) {
-        k.kind = 0;
-        k.params = glm::vec4(b->size, 0.0f);
-    } else if (auto* s = dynamic_cast<const SphereCollider*>(c)) {
-        k.kind = 1;
-        k.params.x = s->radius;
-    } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(c)) {
-        k.kind = 2;
+    switch (kind) {
+    case 0: k.params = glm::vec4(static_cast<const BoxCollider*>(c)->size, 0.0f); break;
+    case 1: k.params.x = static_cast<const SphereCollider*>(c)->radius; break;
+    case 2: {
+        auto* cap = static_cast<const CapsuleCollider*>(c);
         k.params = {cap->radius, cap->height, float(std::clamp(cap->direction, 0, 2)), 0.0f};
-    } else if (auto* m = dynamic_cast<const MeshCollider*>(c)) {
-        k.kind = 3;
-        k.mesh = m->mesh;
+        break;
     }
-    return k;
+    case 3: k.mesh = static_cast<const MeshCollider*>(c)->mesh; break;
+    default: break;
+    }
+}
+
+// Whether the shape's own values are still those of the key (the scale aside).
+bool sameShape(const Collider* c, int kind, const ShapeKey& k) {
+    if (k.kind != kind || k.center != c->center) return false;
+    switch (kind) {
+    case 0: return k.params == glm::vec4(static_cast<const BoxCollider*>(c)->size, 0.0f);
+    case 1: return k.params.x == static_cast<const SphereCollider*>(c)->radius;
+    case 2: {
+        auto* cap = static_cast<const CapsuleCollider*>(c);
+        return k.params == glm::vec4(cap->radius, cap->height, float(std::clamp(cap->direction, 0, 2)), 0.0f);
+    }
+    case 3: return k.mesh == static_cast<const MeshCollider*>(c)->mesh;
+    default: return true;
+    }
 }
 
 constexpr float kTiny = 1e-6f;
@@ -375,9 +395,12 @@ void PhysicsWorld::Impl::removeBody(Rigidbody::Impl* b) {
 
 Rigidbody::Impl* PhysicsWorld::Impl::findOwner(const Collider* c) const {
     for (const SceneObject* o = c->object(); o; o = o->parent())
-        for (size_t i = 0; i < o->componentCount(); ++i)
-            if (auto* rb = dynamic_cast<Rigidbody*>(o->component(i)))
-                if (rb->impl()->world == this) return rb->impl();
+        for (size_t i = 0; i < o->componentCount(); ++i) {
+            Component* comp = o->component(i);
+            if (comp->typeName() != Rigidbody::kTypeName) continue;  // no cast: the type is final
+            auto* rb = static_cast<Rigidbody*>(comp);
+            if (rb->impl()->world == this) return rb->impl();
+        }
     return nullptr;
 }
 
@@ -602,13 +625,22 @@ void PhysicsWorld::Impl::sync(Mode mode) {
         Collider* col = c->self;
         SceneObject* obj = col->object();
         Rigidbody::Impl* want = findOwner(col);
-        ShapeKey key = makeKey(col);
+        if (c->kind < 0) c->kind = kindOf(col);
+        // The scale and the placement are read only when the transform reported a change: reading the world
+        // matrix re-arms that report.
+        const bool moved = c->moved || !c->resolved;
+        c->moved = false;
+        const glm::mat4 m = moved ? obj->transform().worldMatrix() : c->placedMatrix;
+        const glm::vec3 scale = moved ? col->transform().lossyScale() : c->key.scale;
         bool ownerChanged = (want ? want->self : nullptr) != c->owner;
         bool filterChanged = c->leaf.layer != obj->layer() || c->leaf.trigger != col->isTrigger;
-        bool shapeChanged = !(key == c->key);
+        bool shapeChanged = scale != c->key.scale || !sameShape(col, c->kind, c->key);
         if (!c->resolved || ownerChanged || filterChanged || shapeChanged) {
             detach(c);
             if (shapeChanged) {
+                ShapeKey key;
+                key.scale = scale;
+                fillShape(col, c->kind, key);
                 c->mesh = key.kind == 3 ? meshData(key.mesh) : nullptr;
                 c->shape = buildShape(key, c->mesh);
                 if (c->shape) c->shape->setUserPointer(&c->leaf);
@@ -620,11 +652,10 @@ void PhysicsWorld::Impl::sync(Mode mode) {
         if (!c->placed) continue;
         if (c->owner) {
             // A collider moved within its body's object: the compound is rebuilt.
-            if (relativeMatrix(obj, c->owner->object()) != c->placedMatrix) c->owner->impl()->dirty = true;
+            if (moved && relativeMatrix(obj, c->owner->object()) != c->placedMatrix) c->owner->impl()->dirty = true;
             continue;
         }
-        glm::mat4 m = obj->transform().worldMatrix();
-        if (m != c->placedMatrix) {
+        if (moved && m != c->placedMatrix) {
             c->placedMatrix = m;
             c->entry.to = leafPose(col, m);
         }

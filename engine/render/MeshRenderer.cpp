@@ -61,6 +61,18 @@ void MeshRenderer::onDisable() {
 
 void MeshRenderer::onDestroy() { onDisable(); }
 
+void MeshRenderer::onPlacementChanged() {
+    boundsStale_ = true;
+    if (!registered_ || !object()->hasVisibilityListener()) return;
+    if (Engine* e = Engine::currentOrNull()) e->sceneRenderer().moved(this);
+}
+
+bool MeshRenderer::isVisible() const {
+    if (!registered_ || object()->hasVisibilityListener()) return visible_;
+    Engine* e = Engine::currentOrNull();
+    return e && e->sceneRenderer().seenNow(this);
+}
+
 void MeshRenderer::resolve() const {
     if (!mesh_ || mesh != meshName_) {
         auto m = primitiveMesh(mesh);
@@ -68,8 +80,10 @@ void MeshRenderer::resolve() const {
             warnOnce("[engine] MeshRenderer: unknown mesh \"" + mesh + "\", drawing a box");
             m = primitiveMesh("box");
         }
+        const bool changed = mesh_ != nullptr;
         mesh_ = std::move(m);
         meshName_ = mesh;
+        if (changed) const_cast<MeshRenderer*>(this)->onPlacementChanged();  // other bounds
     }
     if (!materialResolved_ || materialPath != materialFrom_) {
         materialResolved_ = true;
@@ -111,6 +125,7 @@ const Mesh* MeshRenderer::meshData() const {
 void MeshRenderer::setMesh(std::shared_ptr<const Mesh> m) {
     mesh_ = m ? std::move(m) : primitiveMesh("box");
     meshName_ = mesh;
+    onPlacementChanged();  // other bounds
 }
 
 const std::shared_ptr<Material>& MeshRenderer::sharedMaterial() const {

@@ -30,6 +30,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+    void onPlacementChanged() override;
 
     // The shape drawn. Changing `mesh` or `materialPath` later takes effect at the next use, and so do `color`
     // and `shader` while the renderer draws with the own material they made.
@@ -43,8 +44,10 @@ public:
     Material& material();
 
     Bounds worldBounds() const;
-    // Visible to at least one camera at the last visibility check.
-    bool isVisible() const { return visible_; }
+    // Visible to at least one camera. For a renderer whose object has a visibility listener, the answer of the last
+    // visibility check (the one its listeners heard); for any other, worked out when asked, against the cameras of
+    // the last check. A disabled renderer no one listens to is not visible.
+    bool isVisible() const;
 
 private:
     friend class SceneRenderer;
@@ -61,10 +64,13 @@ private:
     mutable bool ownMaterial_ = false;
     bool visible_ = false;
     bool registered_ = false;
-    // Placement seen by the last scene walk (stamp_ tells which walk).
-    glm::mat4 world_{1.0f};
-    Bounds bounds_;
-    unsigned stamp_ = 0;
+    // The renderer's place in the scene renderer's lists (-1: not there).
+    int slot_ = -1;
+    int movedSlot_ = -1;  // waiting to have its bounds redone and be tested again
+    // Placement and bounds as last redone; stale after a move or a new mesh, redone when next needed.
+    mutable glm::mat4 world_{1.0f};
+    mutable Bounds bounds_;
+    mutable bool boundsStale_ = true;
 };
 
 // A line of text floating in the scene: its transform's position is the text's centre, its world height is `size`

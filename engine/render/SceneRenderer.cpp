@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <unordered_map>
 
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -42,6 +43,22 @@ void notifyVisibility(SceneObject* obj, bool visible) {
     }
 }
 
+// The emitters with particles to draw, depth first through the tree (parents before children, siblings in
+// order), the order their billboards have always been drawn in.
+std::vector<ParticleSystem*> emittersInTreeOrder() {
+    std::vector<ParticleSystem*> out;
+    if (Engine* e = Engine::currentOrNull())
+        for (ParticleSystem* ps : e->animation().emitters())
+            if (ps->activeAndEnabled() && !ps->particles().empty()) out.push_back(ps);
+    if (out.size() > 1) {
+        std::vector<std::pair<std::vector<int>, ParticleSystem*>> keyed;
+        for (ParticleSystem* ps : out) keyed.emplace_back(ps->object()->treePath(), ps);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < out.size(); ++i) out[i] = keyed[i].second;
+    }
+    return out;
+}
+
 size_t codePoints(const std::string& s) {
     size_t n = 0;
     for (unsigned char ch : s)
@@ -54,9 +71,10 @@ size_t codePoints(const std::string& s) {
 struct SceneRenderer::Impl {
     explicit Impl(Scene& s) : scene(s) {}
     Scene& scene;
-    // Enabled renderers; `index` finds one in `renderers` for a swap-remove.
+    // Enabled renderers; each knows its slot here (for a swap-remove).
     std::vector<MeshRenderer*> renderers;
-    std::unordered_map<MeshRenderer*, size_t> index;
+    // Renderers to redo and test again (null: removed since); each knows its slot here.
+    std::vector<MeshRenderer*> moved;
     // Renderers removed while visible: they turn invisible at the next visibility phase.
     std::vector<Ref<MeshRenderer>> leaving;
     std::vector<Camera*> cameras;
@@ -64,33 +82,52 @@ struct SceneRenderer::Impl {
     std::vector<WorldText*> texts;
     std::set<std::string, std::less<>> warned;
     SceneDrawList list;
-    unsigned stamp = 0;
 
-    // One walk of the active tree computes every world matrix once, top down, instead of once per renderer up
-    // its parent chain; each enabled renderer keeps its matrix and bounds with this walk's stamp. When asked, the
-    // same walk lists the particle emitters of the active tree, in tree order.
-    void refresh(std::vector<ParticleSystem*>* emitters = nullptr) {
-        ++stamp;
-        for (size_t i = 0; i < scene.rootCount(); ++i) walk(scene.root(i), glm::mat4(1.0f), emitters);
-    }
-    void walk(SceneObject* obj, const glm::mat4& parentWorld, std::vector<ParticleSystem*>* emitters) {
-        if (!obj || !obj->treeActive() || obj->destroyed()) return;
-        glm::mat4 world = parentWorld * obj->transform().localMatrix();
-        for (size_t i = 0; i < obj->componentCount(); ++i) {
-            Component* c = obj->component(i);
-            auto* r = dynamic_cast<MeshRenderer*>(c);
-            if (!r) {
-                if (emitters)
-                    if (auto* ps = dynamic_cast<ParticleSystem*>(c)) emitters->push_back(ps);
-                continue;
-            }
-            if (!r->registered_ || !r->enabled() || !r->isAlive()) continue;
-            r->world_ = world;
-            const Mesh* mesh = r->meshData();
-            r->bounds_ = mesh ? mesh->bounds.transformed(world) : Bounds{glm::vec3(world[3]), glm::vec3(world[3])};
-            r->stamp_ = stamp;
+    // What the cameras saw at the last visibility phase: while it stays the same, unmoved renderers keep their answer.
+    struct Seer {
+        Ref<Camera> camera;
+        Camera::Frustum frustum;
+        unsigned mask = 0;
+        bool operator==(const Seer& o) const {
+            return camera.getUnchecked() == o.camera.getUnchecked() && mask == o.mask && frustum == o.frustum;
         }
-        for (size_t i = 0; i < obj->childCount(); ++i) walk(obj->child(i), world, emitters);
+    };
+    std::vector<Seer> seers;
+
+    void unqueue(MeshRenderer* r) {
+        if (r->movedSlot_ < 0) return;
+        moved[static_cast<size_t>(r->movedSlot_)] = nullptr;
+        r->movedSlot_ = -1;
+    }
+
+    // Placement and bounds from the transform's kept world matrix, when they went stale.
+    static void redo(const MeshRenderer* r) {
+        if (!r->boundsStale_) return;
+        r->boundsStale_ = false;
+        r->world_ = r->transform().worldMatrix();
+        const Mesh* mesh = r->meshData();
+        r->bounds_ =
+            mesh ? mesh->bounds.transformed(r->world_) : Bounds{glm::vec3(r->world_[3]), glm::vec3(r->world_[3])};
+    }
+
+    bool seen(const MeshRenderer* r) const {
+        if (!r->activeAndEnabled()) return false;
+        redo(r);
+        const int layer = r->object()->layer();
+        for (const Seer& seer : seers) {
+            Camera* c = seer.camera.get();
+            if (!c || !c->activeAndEnabled() || !c->seesLayer(layer)) continue;
+            if (Camera::inside(seer.frustum, r->bounds_)) return true;
+        }
+        return false;
+    }
+
+    // Tests one renderer (still registered) and reports a change of its answer.
+    void test(MeshRenderer* r) {
+        const bool visible = seen(r);
+        if (visible == r->visible_) return;
+        r->visible_ = visible;
+        notifyVisibility(r->object(), visible);
     }
 
     void leave() {
@@ -112,22 +149,36 @@ SceneRenderer::SceneRenderer(Scene& scene) : impl_(std::make_unique<Impl>(scene)
 SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::add(MeshRenderer* r) {
-    if (!r || impl_->index.count(r)) return;
-    impl_->index[r] = impl_->renderers.size();
+    if (!r || r->slot_ >= 0) return;
+    r->slot_ = static_cast<int>(impl_->renderers.size());
     impl_->renderers.push_back(r);
+    r->boundsStale_ = true;
+    if (r->object()->hasVisibilityListener()) moved(r);
 }
 
 void SceneRenderer::remove(MeshRenderer* r) {
-    auto it = impl_->index.find(r);
-    if (it == impl_->index.end()) return;
-    size_t i = it->second;
-    impl_->index.erase(it);
+    if (!r || r->slot_ < 0) return;
+    const size_t i = static_cast<size_t>(r->slot_);
     MeshRenderer* last = impl_->renderers.back();
     impl_->renderers[i] = last;
+    last->slot_ = static_cast<int>(i);
     impl_->renderers.pop_back();
-    if (last != r) impl_->index[last] = i;
-    if (r->visible_) impl_->leaving.emplace_back(r);
+    r->slot_ = -1;
+    impl_->unqueue(r);
+    if (!r->visible_) return;
+    if (r->object() && r->object()->hasVisibilityListener())
+        impl_->leaving.emplace_back(r);  // its listeners hear it at the next phase
+    else
+        r->visible_ = false;
 }
+
+void SceneRenderer::moved(MeshRenderer* r) {
+    if (!r || r->slot_ < 0 || r->movedSlot_ >= 0) return;
+    r->movedSlot_ = static_cast<int>(impl_->moved.size());
+    impl_->moved.push_back(r);
+}
+
+bool SceneRenderer::seenNow(const MeshRenderer* r) const { return r && impl_->seen(r); }
 
 void SceneRenderer::addCamera(Camera* c) {
     if (c && std::find(impl_->cameras.begin(), impl_->cameras.end(), c) == impl_->cameras.end())
@@ -170,35 +221,36 @@ void SceneRenderer::warnOnce(const std::string& text) {
 size_t SceneRenderer::rendererCount() const { return impl_->renderers.size(); }
 
 void SceneRenderer::updateVisibility() {
-    impl_->leave();
-    impl_->refresh();
-    struct Seer {
-        Ref<Camera> camera;
-        Camera::Frustum frustum;
-    };
-    std::vector<Seer> cams;
-    for (Camera* c : activeCameras()) cams.push_back({Ref<Camera>(c), c->frustum()});
-    std::vector<Ref<MeshRenderer>> snapshot(impl_->renderers.begin(), impl_->renderers.end());
-    for (const Ref<MeshRenderer>& ref : snapshot) {
+    Impl& im = *impl_;
+    im.leave();
+    std::vector<Impl::Seer> seers;
+    for (Camera* c : activeCameras()) seers.push_back({Ref<Camera>(c), c->frustum(), c->cullMask});
+    const bool camerasChanged = seers != im.seers;
+    im.seers = std::move(seers);
+
+    // The renderers to test, in the order of the renderer list (the order handlers have always been told in).
+    std::vector<MeshRenderer*> queued;
+    queued.swap(im.moved);
+    for (MeshRenderer* r : queued)
+        if (r) r->movedSlot_ = -1;
+    if (camerasChanged) {
+        queued.clear();
+        for (MeshRenderer* r : im.renderers)
+            if (r->object()->hasVisibilityListener()) queued.push_back(r);
+    } else {
+        queued.erase(std::remove(queued.begin(), queued.end(), nullptr), queued.end());
+        std::sort(queued.begin(), queued.end(),
+                  [](const MeshRenderer* a, const MeshRenderer* b) { return a->slot_ < b->slot_; });
+    }
+    // Bounds first, all from the placements before any handler runs.
+    for (MeshRenderer* r : queued) Impl::redo(r);
+    std::vector<Ref<MeshRenderer>> batch(queued.begin(), queued.end());
+    for (const Ref<MeshRenderer>& ref : batch) {
         MeshRenderer* r = ref.get();
         if (!r || !r->registered_) continue;  // removed by an earlier handler: settled by leave()
-        bool visible = false;
-        if (r->stamp_ == impl_->stamp && r->activeAndEnabled()) {
-            int layer = r->object()->layer();
-            for (const Seer& seer : cams) {
-                Camera* c = seer.camera.get();
-                if (!c || !c->activeAndEnabled() || !c->seesLayer(layer)) continue;
-                if (Camera::inside(seer.frustum, r->bounds_)) {
-                    visible = true;
-                    break;
-                }
-            }
-        }
-        if (visible == r->visible_) continue;
-        r->visible_ = visible;
-        notifyVisibility(r->object(), visible);
+        im.test(r);
     }
-    impl_->leave();
+    im.leave();
 }
 
 const SceneDrawList& SceneRenderer::build() {
@@ -207,8 +259,7 @@ const SceneDrawList& SceneRenderer::build() {
     list.overInterface.clear();
     list.texts.clear();
 
-    std::vector<ParticleSystem*> emitters;
-    impl_->refresh(&emitters);
+    std::vector<ParticleSystem*> emitters = emittersInTreeOrder();
     Light* light = sceneLight();
     for (Camera* cam : activeCameras()) {
         CameraPass pass;
@@ -232,9 +283,10 @@ const SceneDrawList& SceneRenderer::build() {
         const Camera::Frustum frustum = cam->frustum();
         std::vector<std::pair<float, MeshDraw>> transparent;
         for (MeshRenderer* r : impl_->renderers) {
-            if (r->stamp_ != impl_->stamp || !cam->seesLayer(r->object()->layer())) continue;
+            if (!r->activeAndEnabled() || !cam->seesLayer(r->object()->layer())) continue;
             const Mesh* mesh = r->meshData();
             if (!mesh || mesh->indices.empty()) continue;
+            Impl::redo(r);
             const glm::mat4& world = r->world_;
             const Bounds& wb = r->bounds_;
             if (!Camera::inside(frustum, wb)) continue;

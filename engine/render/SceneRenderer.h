@@ -82,6 +82,11 @@ public:
 
     void add(MeshRenderer* r);
     void remove(MeshRenderer* r);
+    // The placement, layer or mesh of a renderer with a visibility listener changed: it is tested again at the next
+    // visibility phase. Only these, new ones and, after a change of the cameras, all of them are tested.
+    void moved(MeshRenderer* r);
+    // Whether the cameras of the last visibility phase see the renderer as it is placed now.
+    bool seenNow(const MeshRenderer* r) const;
 
     // Cameras, lights and world texts register from creation to destruction (enabled or not, in creation
     // order); the queries filter them by enabled and active.
@@ -103,7 +108,9 @@ public:
 
     // The frame's visibility phase: every enabled renderer on an active object is tested against every enabled, active
     // camera that draws its layer; a change of the answer calls onVisibilityChange on the renderer's object's
-    // components. A renderer starts invisible.
+    // components. A renderer starts invisible. Only renderers whose object has a listener are tested, and each only
+    // when it moved (or its layer or mesh changed) or when a camera changed (moved, turned, another view, mask or
+    // activity): the phase costs what changed, not the size of the scene.
     void updateVisibility();
     // Builds the cameras' passes (layer and frustum culled), under or over the interface, and the projected
     // world texts.

@@ -52,8 +52,8 @@ void LineProduct::Update() { Update(engine::Engine::current().clock().delta()); 
 void LineProduct::Update(float dt) {
     if (State != ItemState::InUse) return;
     if (auto* path = LinePath.get()) {
-        const engine::BezierPath world = path->path();
-        Update(dt, &world);
+        const std::shared_ptr<const engine::BezierPath> world = path->worldPath();
+        Update(dt, world.get());
     } else {
         Update(dt, nullptr);
     }

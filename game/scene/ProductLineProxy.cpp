@@ -142,9 +142,9 @@ void ProductLineProxy::Update(float dt) {
     const bool riding =
         std::any_of(productList.begin(), productList.end(), [](const auto& c) { return c->State == ItemState::InUse; });
     if (riding) {
-        engine::BezierPath world;
-        if (auto* path = linePath_.get()) world = path->path();
-        const engine::BezierPath* worldPath = linePath_ ? &world : nullptr;
+        std::shared_ptr<const engine::BezierPath> world;
+        if (auto* path = linePath_.get()) world = path->worldPath();
+        const engine::BezierPath* worldPath = world.get();
         const size_t carriers = productList.size();
         for (size_t i = 0; i < carriers && i < productList.size(); ++i) productList[i]->Update(dt, worldPath);
     }
