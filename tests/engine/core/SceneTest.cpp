@@ -1,3 +1,5 @@
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,79 @@ TEST_F(SceneTest, FirstFrameBeforeFrameStepsAndAddedComponentsWaitAFrame) {
     eng->frame(0.016);
     EXPECT_EQ(trace, (std::vector<std::string>{"a.first", "a.frame", "b.create", "b.enable", "b.first", "a.frame",
                                                "b.frame"}));
+}
+
+// Records its frame steps and may act from one of them.
+class Stepper : public Component {
+    STRATA_COMPONENT(Stepper)
+public:
+    std::function<void()> action;
+    void onFrame(float) override {
+        if (g_trace) g_trace->push_back(object()->name() + ".frame");
+        if (auto once = std::move(action)) once();
+    }
+};
+
+// A pass meets each component as a walk over all of them in creation order would: one switched on behind the
+// walk waits for the next frame, one switched off or destroyed ahead of it is skipped, one made during it waits.
+TEST_F(SceneTest, FramePassesKeepCreationOrderWhateverAHookChangesMidPass) {
+    std::map<std::string, Stepper*> s;
+    for (const char* name : {"a", "b", "c", "d", "e"}) s[name] = scene().createObject(name)->add<Stepper>();
+    scene().createObject("quiet")->add<Holder>();  // no frame hook: never visited
+    eng->frame(0.016);
+    s["a"]->object()->setActive(false);
+    trace.clear();
+    s["b"]->action = [&] {
+        s["a"]->object()->setActive(true);
+        s["c"]->setEnabled(false);
+        scene().destroy(s["d"]->object());
+        scene().createObject("f")->add<Stepper>();
+    };
+    eng->frame(0.016);
+    EXPECT_EQ(trace, (std::vector<std::string>{"b.frame", "e.frame"}));
+    trace.clear();
+    s["c"]->setEnabled(true);
+    eng->frame(0.016);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.frame", "b.frame", "c.frame", "e.frame", "f.frame"}));
+}
+
+// A placement read once is kept; every change above or at the object must show in the next read.
+TEST_F(SceneTest, WorldPlacementFollowsEveryChangeUpTheTree) {
+    auto* grand = scene().createObject("grand");
+    auto* parent = scene().createObject("parent", grand);
+    auto* child = scene().createObject("child", parent);
+    auto* other = scene().createObject("other");
+    other->transform().setLocalPosition({-4, 1, 0});
+    other->transform().setLocalEuler({0, 0, 30});
+    parent->transform().setLocalPosition({0, 2, 0});
+    child->transform().setLocalPosition({1, 0, 0});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"grandparent moved", [&] { grand->transform().setLocalPosition({5, 0, 0}); }},
+        {"grandparent turned", [&] { grand->transform().setLocalEuler({0, 90, 0}); }},
+        {"parent scaled", [&] { parent->transform().setLocalScale({2, 3, 4}); }},
+        {"parent turned by quaternion",
+         [&] { parent->transform().setLocalRotation(glm::angleAxis(0.5f, glm::vec3(1, 0, 0))); }},
+        {"child placed in world space", [&] { child->transform().setPosition({3, 3, 3}); }},
+        {"parent moved to another root, world kept", [&] { parent->setParent(other, true); }},
+        {"child moved to another root, local kept", [&] { child->setParent(grand, false); }},
+        {"grandparent scaled after the moves", [&] { grand->transform().setLocalScale({0.5f, 0.5f, 0.5f}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (void)child->transform().position();  // read, so the placement is kept
+        const glm::vec3 before = child->transform().position();
+        c.change();
+        glm::mat4 expected = child->transform().localMatrix();
+        for (SceneObject* o = child->parent(); o; o = o->parent()) expected = o->transform().localMatrix() * expected;
+        const glm::vec3 at = child->transform().position();
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(at, glm::vec3(expected[3]), 1e-4f)))
+            << at.x << "," << at.y << "," << at.z << " before " << before.x << "," << before.y << "," << before.z;
+        for (int col = 0; col < 3; ++col)
+            EXPECT_TRUE(glm::all(glm::epsilonEqual(child->transform().worldMatrix()[col], expected[col], 1e-4f)));
+    }
 }
 
 TEST_F(SceneTest, DestroyIsImmediateForRefsAndFreedAtEndOfFrame) {

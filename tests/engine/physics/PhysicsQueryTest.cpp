@@ -69,9 +69,13 @@ TEST_F(PhysicsQuery, CastsSeeTheCurrentPoseOfMovedAndRotatedColliders) {
         glm::vec3 origin, dir;
         bool hit;
         float distance;
+        glm::vec3 rootScale{1.0f};
     };
     const Case cases[] = {
         {"parent moved", {0, 0, 2}, {0, 0, 0}, {0, 0, -10}, {0, 0, 1}, true, 16.9f},
+        // Twice the size, the plate stands at z = 10 and is 0.4 thick.
+        {"parent grown", {0, 0, 0}, {0, 0, 0}, {0, 0, -10}, {0, 0, 1}, true, 19.8f, {2, 2, 2}},
+        {"parent back to its size", {0, 0, 0}, {0, 0, 0}, {0, 0, -10}, {0, 0, 1}, true, 14.9f},
         {"parent moved away", {10, 0, 0}, {0, 0, 0}, {0, 0, -10}, {0, 0, 1}, false, 0},
         // Turned a quarter about y the plate stands at x = 5, its face towards -x.
         {"parent turned", {0, 0, 0}, {0, 90, 0}, {0, 0, 0}, {1, 0, 0}, true, 4.9f},
@@ -80,6 +84,7 @@ TEST_F(PhysicsQuery, CastsSeeTheCurrentPoseOfMovedAndRotatedColliders) {
     for (const Case& c : cases) {
         root->transform().setLocalPosition(c.rootPos);
         root->transform().setLocalEuler(c.rootEuler);
+        root->transform().setLocalScale(c.rootScale);
         auto hits = world().raycastAll(c.origin, c.dir, 100, layers::Everything);
         ASSERT_EQ(hits.size(), c.hit ? 1u : 0u) << c.what;
         if (c.hit) {

@@ -194,6 +194,34 @@ TEST_F(RenderVisibility, HandlersMayDestroyOrDisableRenderersMidPhase) {
     EXPECT_FALSE(third->isVisible());
 }
 
+// Only renderers with a listener are tested each frame; moves above them, and listeners that come later, are still
+// heard, and a renderer no one listens to answers when asked.
+TEST_F(RenderVisibility, AncestorMovesAndLateListenersAreHeard) {
+    SceneObject* holder = place("Holder", {0, 0, 0});
+    r->object()->setParent(holder, false);
+    MeshRenderer* quiet = box({0, 1, 5});
+    frame();
+    ASSERT_EQ(probe->seen, Seen{true});
+    EXPECT_TRUE(quiet->isVisible());
+    holder->transform().setLocalPosition({100, 0, 0});
+    quiet->transform().setLocalPosition({100, 1, 5});
+    EXPECT_FALSE(quiet->isVisible());  // worked out when asked
+    frame();
+    EXPECT_EQ(probe->seen, (Seen{true, false}));
+    holder->transform().setLocalPosition({0, 0, 0});
+    quiet->transform().setLocalPosition({0, 1, 5});
+    frame();
+    EXPECT_EQ(probe->seen, (Seen{true, false, true}));
+    EXPECT_TRUE(quiet->isVisible());
+    // A listener added later hears where its renderer stands.
+    auto* late = quiet->object()->add<VisibilityProbe>();
+    frame();
+    EXPECT_EQ(late->seen, Seen{true});
+    quiet->transform().setLocalPosition({0, 1, 500});
+    frame();
+    EXPECT_EQ(late->seen, (Seen{true, false}));
+}
+
 TEST_F(RenderVisibility, DestroyedRenderersLeaveQuietly) {
     frame();
     scene().destroy(r->object());
