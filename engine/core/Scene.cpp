@@ -153,6 +153,7 @@ void markTreeDead(SceneObject* obj, std::vector<std::shared_ptr<AliveFlag>>& tok
 
 void Scene::destroy(SceneObject* obj) {
     if (!obj || obj->destroyed_) return;
+    ++structure_;
     std::vector<Component*> disabled, all;
     destroyTree(obj, disabled, all);
     std::vector<std::shared_ptr<AliveFlag>> tokens;
@@ -168,6 +169,7 @@ void Scene::destroy(SceneObject* obj) {
 
 void Scene::destroy(Component* c) {
     if (!c || c->destroyed_) return;
+    ++structure_;
     SceneObject* obj = c->object_;
     bool wasEnabled = c->hookEnabled_;
     bool wasCreated = c->created_;

@@ -48,6 +48,10 @@ public:
     void broadcastQuit();
     void endOfFrame();  // frees destroyed objects and components
 
+    // Changes whenever an object is reparented or destroyed or a component is added or destroyed: what was found by
+    // walking the tree (e.g. a collider's body) stays true while it stays the same.
+    unsigned long long structureVersion() const { return structure_; }
+
     // Calls `fn` inside the exception boundary: an escaped exception is logged and the frame goes on.
     static void guarded(std::string_view site, const std::function<void()>& fn);
 
@@ -84,6 +88,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     unsigned long long nextSerial_ = 1;
+    unsigned long long structure_ = 0;
     bool dirty_ = false;
 };
 

@@ -91,6 +91,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     }
     if (parent && parent->scene_ != scene_) return;
     glm::mat4 world = transform_.worldMatrix();
+    ++scene_->structure_;
     auto self = scene_->detach(this);
     parent_ = parent;
     if (parent)
@@ -145,6 +146,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
+    ++scene_->structure_;
     scene_->registerComponent(raw);
     if (raw->hooks_ & Component::kPlacementHook) ++placementWatchers_;
     // The object's renderers start being tested for it (a renderer no one listens to is not tested each frame).

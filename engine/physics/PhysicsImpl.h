@@ -85,7 +85,11 @@ struct Collider::Impl {
     // The transform (or an ancestor's, or the layer) changed since the last sync read it: only then are the
     // scale and the placement read again.
     bool moved = true;
-    int kind = -1;                            // the shape kind of the collider's type, found once
+    int kind = -1;  // the shape kind of the collider's type, found once
+    // The body found for it, kept while the scene's structure and the world's bodies stay the same.
+    Rigidbody::Impl* foundOwner = nullptr;
+    unsigned long long foundAtStructure = ~0ull;
+    unsigned long long foundAtBodies = ~0ull;
     std::unique_ptr<btCollisionShape> shape;  // null: degenerate (zero size) or unknown mesh
     MeshData* mesh = nullptr;
     ShapeKey key;
@@ -147,9 +151,10 @@ struct PhysicsWorld::Impl {
     std::unordered_map<std::string, std::unique_ptr<MeshData>> meshes;
     unsigned long long nextOrder = 1;
     double accumulator = 0.0;
-    double leftover = 0.0;    // accumulator after the last frame that stepped
-    double sinceSteps = 0.0;  // scaled time since that frame
-    bool wake = false;        // something was removed or re-filtered: sleeping bodies must look again
+    double leftover = 0.0;                 // accumulator after the last frame that stepped
+    double sinceSteps = 0.0;               // scaled time since that frame
+    bool wake = false;                     // something was removed or re-filtered: sleeping bodies must look again
+    unsigned long long bodiesVersion = 0;  // changes when a body joins or leaves
 
     Ref<Collider> pressTarget;
 
@@ -160,6 +165,7 @@ struct PhysicsWorld::Impl {
     void addBody(Rigidbody::Impl* b);
     void removeBody(Rigidbody::Impl* b);
     Rigidbody::Impl* findOwner(const Collider* c) const;
+    Rigidbody::Impl* ownerOf(Collider::Impl* c) const;  // findOwner, kept between structural changes
     MeshData* meshData(const std::string& name);
 
     enum class Mode { Query, Step };

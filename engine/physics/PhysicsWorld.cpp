@@ -368,12 +368,14 @@ void PhysicsWorld::Impl::removeCollider(Collider::Impl* c) {
 }
 
 void PhysicsWorld::Impl::addBody(Rigidbody::Impl* b) {
+    ++bodiesVersion;
     b->world = this;
     b->dirty = true;
     bodies.push_back(b);
 }
 
 void PhysicsWorld::Impl::removeBody(Rigidbody::Impl* b) {
+    ++bodiesVersion;
     if (b->entry.inWorld) removeEntry(b->entry);
     // Its colliders stand alone (or join an outer body) at the next sync; nothing else is touched here, as
     // this also runs from destructors.
@@ -391,6 +393,17 @@ void PhysicsWorld::Impl::removeBody(Rigidbody::Impl* b) {
     b->world = nullptr;
     bodies.erase(std::remove(bodies.begin(), bodies.end(), b), bodies.end());
     wake = true;
+}
+
+Rigidbody::Impl* PhysicsWorld::Impl::ownerOf(Collider::Impl* c) const {
+    const SceneObject* obj = c->self->object();
+    const unsigned long long structure = obj && obj->scene() ? obj->scene()->structureVersion() : 0;
+    if (c->foundAtStructure != structure || c->foundAtBodies != bodiesVersion) {
+        c->foundOwner = findOwner(c->self);
+        c->foundAtStructure = structure;
+        c->foundAtBodies = bodiesVersion;
+    }
+    return c->foundOwner;
 }
 
 Rigidbody::Impl* PhysicsWorld::Impl::findOwner(const Collider* c) const {
@@ -624,7 +637,7 @@ void PhysicsWorld::Impl::sync(Mode mode) {
         auto* c = colliders[i];
         Collider* col = c->self;
         SceneObject* obj = col->object();
-        Rigidbody::Impl* want = findOwner(col);
+        Rigidbody::Impl* want = ownerOf(c);
         if (c->kind < 0) c->kind = kindOf(col);
         // The scale and the placement are read only when the transform reported a change: reading the world
         // matrix re-arms that report.
