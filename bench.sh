@@ -65,12 +65,16 @@ for b in runs:
         met = value <= limit if sense == "max" else value >= limit
         rows.append((name, show(value, what), text, "met" if met else "NOT MET"))
 
-# The mine on screen holds ten floors; floors past them are in the world's other mines.
+# The mine on screen holds ten floors; floors past them are in the world's other mines. The first floor also
+# starts the mine's production line (products, shelves, drops), which runs once for the mine whatever its floors,
+# so a floor's own cost is measured from one built floor on.
 ON_SCREEN = 10
-if 0 in frame_us:
-    for floors in sorted(k for k in frame_us if 0 < k <= ON_SCREEN):
-        per = (frame_us[floors] - frame_us[0]) / floors
-        rows.append((f"per built floor on screen ({floors} vs 0)", f"{per:.2f} us",
+if 0 in frame_us and 1 in frame_us:
+    rows.append(("first floor, with the mine's line (1 vs 0)", f"{frame_us[1] - frame_us[0]:.2f} us", "-", ""))
+if 1 in frame_us:
+    for floors in sorted(k for k in frame_us if 1 < k <= ON_SCREEN):
+        per = (frame_us[floors] - frame_us[1]) / (floors - 1)
+        rows.append((f"per built floor on screen ({floors} vs 1)", f"{per:.2f} us",
                      f"a few us at most (<= {PER_FLOOR_US:g})", "met" if per <= PER_FLOOR_US else "NOT MET"))
 if ON_SCREEN in frame_us:
     for floors in sorted(k for k in frame_us if k > ON_SCREEN):
