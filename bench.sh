@@ -24,6 +24,7 @@ TARGETS = {
                                ("p95_ms", 12.0, "max", "p95 <= 12 ms")],
     "BM_MainScreenOneFloorOffscreen": [("us", 5000.0, "max", "<= 5 ms (HUD only; this frame has the mine too)")],
     "BM_StartupToFirstMainFrame": [("us", 30000.0, "max", "<= 30 ms (in-process part only)")],
+    "BM_LateGameProgramHeadless": [("x_real_time", 300.0, "min", ">= 300x real time")],
 }
 # "A few us at most" a built floor, read as 3 us.
 PER_FLOOR_US = 3.0

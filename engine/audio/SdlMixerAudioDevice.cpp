@@ -4,10 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
-
 #include "engine/Engine.h"
+#include "engine/audio/SdlMixerLibrary.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Assets.h"
 
@@ -17,6 +15,9 @@ namespace {
 // Channels 0..kLoopChannels-1 are reserved for looping sources; the pool follows them.
 constexpr int kLoopChannels = 2;
 
+// Only reached once `open` has found the library.
+const SdlMixerLibrary& mix() { return *SdlMixerLibrary::Get(); }
+
 double gameTimeNow() {
     auto* e = Engine::currentOrNull();
     return e ? e->clock().gameTime() : 0.0;
@@ -24,13 +25,18 @@ double gameTimeNow() {
 }  // namespace
 
 std::unique_ptr<AudioDevice> SdlMixerAudioDevice::open(ClipResolver resolver, int poolChannels) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logInfo(std::string("[engine] no audio device (") + SDL_GetError() + "), sound is off");
+    std::string missing;
+    if (!SdlMixerLibrary::Get(&missing)) {
+        logInfo("[engine] no audio device (" + missing + "), sound is off");
         return std::make_unique<NullAudioDevice>();
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logInfo(std::string("[engine] no audio device (") + Mix_GetError() + "), sound is off");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (mix().sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logInfo(std::string("[engine] no audio device (") + mix().sdl->GetError() + "), sound is off");
+        return std::make_unique<NullAudioDevice>();
+    }
+    if (mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        logInfo(std::string("[engine] no audio device (") + mix().sdl->GetError() + "), sound is off");
+        mix().sdl->QuitSubSystem(SDL_INIT_AUDIO);
         return std::make_unique<NullAudioDevice>();
     }
     return std::unique_ptr<AudioDevice>(new SdlMixerAudioDevice(std::move(resolver), std::max(1, poolChannels)));
@@ -53,19 +59,19 @@ SdlMixerAudioDevice::ClipResolver SdlMixerAudioDevice::assetsResolver(std::strin
 SdlMixerAudioDevice::SdlMixerAudioDevice(ClipResolver resolver, int poolChannels)
     : resolver_(std::move(resolver)), pool_(poolChannels) {
     int total = kLoopChannels + pool_;
-    Mix_AllocateChannels(total);
-    Mix_ReserveChannels(kLoopChannels);
+    mix().AllocateChannels(total);
+    mix().ReserveChannels(kLoopChannels);
     channelOwner_.assign(static_cast<size_t>(total), 0);
     channelStarted_.assign(static_cast<size_t>(total), 0);
 }
 
 SdlMixerAudioDevice::~SdlMixerAudioDevice() {
-    Mix_HaltChannel(-1);
+    mix().HaltChannel(-1);
     for (auto& [path, chunk] : chunks_) {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mix().FreeChunk(chunk);
     }
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mix().CloseAudio();
+    mix().sdl->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlMixerAudioDevice::chunkFor(const AudioClip& clip) {
@@ -76,8 +82,8 @@ Mix_Chunk* SdlMixerAudioDevice::chunkFor(const AudioClip& clip) {
     }
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (!c) logDebug("[engine] sound not decoded: " + path + " (" + Mix_GetError() + ")");
+    Mix_Chunk* c = mix().LoadWAV_RW(mix().sdl->RWFromFile(path.c_str(), "rb"), 1);
+    if (!c) logDebug("[engine] sound not decoded: " + path + " (" + mix().sdl->GetError() + ")");
     chunks_[path] = c;
     return c;
 }
@@ -102,9 +108,9 @@ void SdlMixerAudioDevice::play(int source, const AudioClip& clip, float volume, 
             s.loopChannel = nextLoopChannel_ % kLoopChannels;
             ++nextLoopChannel_;
         }
-        ch = Mix_PlayChannel(s.loopChannel, chunk, -1);
+        ch = mix().PlayChannelTimed(s.loopChannel, chunk, -1, -1);
     } else {
-        ch = Mix_PlayChannel(-1, chunk, 0);
+        ch = mix().PlayChannelTimed(-1, chunk, 0, -1);
         if (ch < 0) {  // pool full: the oldest one-shot gives way
             int oldest = -1;
             for (int c = kLoopChannels; c < static_cast<int>(channelOwner_.size()); ++c) {
@@ -113,24 +119,24 @@ void SdlMixerAudioDevice::play(int source, const AudioClip& clip, float volume, 
                     oldest = c;
             }
             if (oldest >= 0) {
-                Mix_HaltChannel(oldest);
-                ch = Mix_PlayChannel(oldest, chunk, 0);
+                mix().HaltChannel(oldest);
+                ch = mix().PlayChannelTimed(oldest, chunk, 0, -1);
             }
         }
     }
     if (ch < 0) {
-        logDebug(std::string("[engine] sound not played: ") + Mix_GetError());
+        logDebug(std::string("[engine] sound not played: ") + mix().sdl->GetError());
         return;
     }
     channelOwner_[static_cast<size_t>(ch)] = source;
     channelStarted_[static_cast<size_t>(ch)] = ++playSeq_;
-    Mix_Volume(ch, channelVolume(source));
+    mix().Volume(ch, channelVolume(source));
 }
 
 void SdlMixerAudioDevice::stop(int source) {
     for (size_t c = 0; c < channelOwner_.size(); ++c) {
         if (channelOwner_[c] != source) continue;
-        Mix_HaltChannel(static_cast<int>(c));
+        mix().HaltChannel(static_cast<int>(c));
         channelOwner_[c] = 0;
     }
 }
@@ -141,21 +147,22 @@ void SdlMixerAudioDevice::setVolume(int source, float volume, bool muted) {
     s.muted = muted;
     int v = channelVolume(source);
     for (size_t c = 0; c < channelOwner_.size(); ++c) {
-        if (channelOwner_[c] == source) Mix_Volume(static_cast<int>(c), v);
+        if (channelOwner_[c] == source) mix().Volume(static_cast<int>(c), v);
     }
 }
 
 int SdlMixerAudioDevice::playingChannels(int source) const {
     int n = 0;
     for (size_t c = 0; c < channelOwner_.size(); ++c) {
-        if (channelOwner_[c] == source && Mix_Playing(static_cast<int>(c))) ++n;
+        if (channelOwner_[c] == source && mix().Playing(static_cast<int>(c))) ++n;
     }
     return n;
 }
 
 int SdlMixerAudioDevice::mixerVolume(int source) const {
     for (size_t c = 0; c < channelOwner_.size(); ++c) {
-        if (channelOwner_[c] == source && Mix_Playing(static_cast<int>(c))) return Mix_Volume(static_cast<int>(c), -1);
+        const int ch = static_cast<int>(c);
+        if (channelOwner_[c] == source && mix().Playing(ch)) return mix().Volume(ch, -1);
     }
     return -1;
 }

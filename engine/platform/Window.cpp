@@ -3,8 +3,14 @@
 #include <SDL2/SDL.h>
 
 #include "engine/log/Log.h"
+#include "engine/platform/SdlLibrary.h"
 
 namespace engine::platform {
+
+namespace {
+// Only reached once `create` has found the library.
+const SdlLibrary& sdl() { return *SdlLibrary::Get(); }
+}  // namespace
 
 glm::vec2 Window::toDrawable(glm::vec2 p, glm::ivec2 win, glm::ivec2 draw) {
     float sx = win.x > 0 ? static_cast<float>(draw.x) / static_cast<float>(win.x) : 1.0f;
@@ -17,37 +23,40 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
         if (error) *error = why;
         return nullptr;
     };
+    std::string missing;
+    if (!SdlLibrary::Get(&missing)) return fail(missing);
     // The hint outlives this window; a later real window drops it (SDL_VIDEODRIVER from the environment
     // still applies).
     if (o.offscreen)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        sdl().SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     else
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
+        sdl().ResetHint(SDL_HINT_VIDEODRIVER);
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video: ") + sdl().GetError());
     std::unique_ptr<Window> w(new Window());
     w->offscreen_ = o.offscreen;
     w->f11Toggles_ = o.f11TogglesFullscreen;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     w->window_ =
-        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        sdl().CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!w->window_) {
-        std::string why = std::string("SDL window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::string why = std::string("SDL window: ") + sdl().GetError();
+        sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return fail(why);
     }
-    w->context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->context_) return fail(std::string("GL 3.3 core context: ") + SDL_GetError());
-    SDL_GL_MakeCurrent(w->window_, w->context_);
-    if (SDL_GL_SetSwapInterval(o.swapInterval) != 0) logDebug(std::string("[engine] vsync not set: ") + SDL_GetError());
-    SDL_DisableScreenSaver();
+    w->context_ = sdl().GL_CreateContext(w->window_);
+    if (!w->context_) return fail(std::string("GL 3.3 core context: ") + sdl().GetError());
+    sdl().GL_MakeCurrent(w->window_, w->context_);
+    if (sdl().GL_SetSwapInterval(o.swapInterval) != 0)
+        logDebug(std::string("[engine] vsync not set: ") + sdl().GetError());
+    sdl().DisableScreenSaver();
     glm::ivec2 d = w->drawableSize();
     logDebug("[engine] window " + std::to_string(d.x) + "x" + std::to_string(d.y) +
              (o.offscreen ? " (offscreen)" : ""));
@@ -55,31 +64,31 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
 }
 
 Window::~Window() {
-    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (context_) sdl().GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) {
-        SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl().DestroyWindow(window_);
+        sdl().QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 
 glm::ivec2 Window::drawableSize() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);  // some drivers report no drawable
+    sdl().GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) sdl().GetWindowSize(window_, &w, &h);  // some drivers report no drawable
     return {w, h};
 }
 
 glm::ivec2 Window::windowSize() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
+    sdl().GetWindowSize(window_, &w, &h);
     return {w, h};
 }
 
 void Window::setFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    if (sdl().SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() { sdl().GL_SwapWindow(window_); }
 
 std::vector<WindowEvent> Window::pollEvents() {
     std::vector<WindowEvent> out;
@@ -100,7 +109,7 @@ std::vector<WindowEvent> Window::pollEvents() {
         ev.active = !bg;
         out.push_back(ev);
     };
-    while (SDL_PollEvent(&e)) {
+    while (sdl().PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: out.push_back({}); break;
         case SDL_MOUSEBUTTONDOWN:
@@ -128,7 +137,7 @@ std::vector<WindowEvent> Window::pollEvents() {
             WindowEvent ev;
             ev.kind = WindowEvent::Kind::Key;
             ev.down = e.type == SDL_KEYDOWN;
-            ev.key = SDL_GetKeyName(e.key.keysym.sym);
+            ev.key = sdl().GetKeyName(e.key.keysym.sym);
             if (ev.down && e.key.keysym.sym == SDLK_F11 && f11Toggles_) toggleFullscreen();
             out.push_back(ev);
             break;
@@ -140,7 +149,7 @@ std::vector<WindowEvent> Window::pollEvents() {
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_EXPOSED:
-                if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) background(false);
+                if (!(sdl().GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) background(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST: {
                 WindowEvent ev;

@@ -1,10 +1,12 @@
 #include "engine/resources/Assets.h"
 
 #include <sys/stat.h>
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Template.h"
@@ -20,13 +22,24 @@ bool isFile(const std::string& p) {
     return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool readFile(const std::string& p, std::string& out) {
+// The file's bytes, at most `limit` of them: a clip or a sprite needs only its header, and the music is a
+// megabyte that start-up would otherwise copy whole to read 44 bytes. Read straight into `out`, without going
+// through a string stream's copies.
+bool readFile(const std::string& p, std::string& out, size_t limit = std::string::npos) {
     std::ifstream in(p, std::ios::binary);
     if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    out.clear();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(p, ec);
+    if (!ec) out.reserve(static_cast<size_t>(std::min<std::uintmax_t>(size, limit)));
+    std::array<char, 16384> buf{};
+    while (out.size() < limit) {
+        in.read(buf.data(), static_cast<std::streamsize>(std::min(buf.size(), limit - out.size())));
+        const std::streamsize got = in.gcount();
+        if (got <= 0) break;
+        out.append(buf.data(), static_cast<size_t>(got));
+    }
+    return !in.bad();
 }
 
 std::string lastSegment(std::string_view path) {
@@ -139,7 +152,8 @@ std::shared_ptr<const Sprite> Assets::loadSprite(std::string_view path) {
     std::string file = resolve(path, {".png"});
     if (file.empty()) return nullptr;
     std::string bytes;
-    if (!readFile(file, bytes) || bytes.size() < 24 || std::memcmp(bytes.data(), "\x89PNG", 4) != 0) return nullptr;
+    if (!readFile(file, bytes, 24) || bytes.size() < 24 || std::memcmp(bytes.data(), "\x89PNG", 4) != 0)
+        return nullptr;
     auto sprite = std::make_shared<Sprite>();
     sprite->name = lastSegment(path);
     // The IHDR chunk holds the native size; pixels are decoded by the renderer when it needs them.
@@ -156,7 +170,7 @@ std::shared_ptr<const AudioClip> Assets::loadClip(std::string_view path) {
     std::string file = resolve(path, {".wav", ".ogg"});
     if (file.empty()) return nullptr;
     std::string bytes;
-    if (!readFile(file, bytes)) return nullptr;
+    if (!readFile(file, bytes, 44)) return nullptr;
     auto clip = std::make_shared<AudioClip>();
     clip->name = lastSegment(path);
     // Length from a canonical PCM WAV header; other files report 0 until the audio backend decodes them.
