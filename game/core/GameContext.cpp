@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,18 +17,20 @@ GameContext::GameContext() : previous_(g_context) { g_context = this; }
 
 GameContext::~GameContext() {
     // Destroyed in reverse order of creation: later singletons may hold on to earlier ones. Each is taken out of
-    // the map before its destructor runs, so a destructor that reaches another singleton finds the map whole and
-    // finds only singletons that are still alive.
+    // its slot before its destructor runs, so a destructor that reaches another singleton finds only singletons
+    // that are still alive.
     tearingDown_ = true;
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-        auto s = singletons_.begin();
-        while (s != singletons_.end() && s->second.get() != *it) ++s;
-        if (s == singletons_.end()) continue;
-        std::unique_ptr<ISingleton> doomed = std::move(s->second);
-        singletons_.erase(s);
+        std::unique_ptr<ISingleton> doomed = std::move(it->object);
+        slots_[it->slot] = nullptr;
         doomed.reset();
     }
     g_context = previous_;
+}
+
+size_t GameContext::nextSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 void GameContext::refuseDuringTeardown(const char* typeName) {

@@ -32,15 +32,16 @@ public:
 
     template <class T>
     T& singleton() {
-        auto key = std::type_index(typeid(T));
-        auto it = singletons_.find(key);
-        if (it != singletons_.end()) return static_cast<T&>(*it->second);
+        // A slot per type, numbered once per program: the lookup costs two loads, not a hash of the type's name.
+        static const size_t slot = nextSlot();
+        if (slot < slots_.size() && slots_[slot]) return static_cast<T&>(*slots_[slot]);
         if (tearingDown_) refuseDuringTeardown(typeid(T).name());
         // The constructor may reach other singletons; insert after it returns.
         auto obj = std::make_unique<T>();
         T& ref = *obj;
-        order_.push_back(obj.get());
-        singletons_.emplace(key, std::move(obj));
+        if (slot >= slots_.size()) slots_.resize(slot + 1, nullptr);
+        slots_[slot] = obj.get();
+        order_.push_back({std::move(obj), slot});
         return ref;
     }
 
@@ -54,9 +55,15 @@ public:
 private:
     [[noreturn]] static void refuseDuringTeardown(const char* typeName);
 
-    std::unordered_map<std::type_index, std::unique_ptr<ISingleton>> singletons_;
+    static size_t nextSlot();
+
+    struct Owned {
+        std::unique_ptr<ISingleton> object;
+        size_t slot = 0;
+    };
+    std::vector<ISingleton*> slots_;  // by the type's slot; null: not made (or gone in teardown)
     std::unordered_map<std::type_index, engine::Ref<engine::Component>> sceneSingletons_;
-    std::vector<ISingleton*> order_;
+    std::vector<Owned> order_;  // creation order
     GameContext* previous_ = nullptr;
     bool tearingDown_ = false;  // a singleton asked for from now on is never built again
 };
