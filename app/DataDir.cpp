@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/services/CrashReporter.h"
 #include "game/core/GameApp.h"
 
 namespace {
@@ -91,6 +92,12 @@ bool collect(const fs::path& dir, const DataDir::Layout& layout, const fs::path&
 bool DataDir::IsGameFile(std::string_view name) {
     const std::string store = storeName();
     if (name == "strata.log") return true;
+    if (name == engine::CrashReporter::kReportName || name == engine::CrashReporter::kLastReportName) return true;
+    const std::string events = game::GameApp::kEventFileName;
+    if (name == events) return true;
+    // The event file's rotated copies: "<name>.<n>".
+    if (name.size() > events.size() + 1 && name.starts_with(events + ".") && allDigits(name.substr(events.size() + 1)))
+        return true;
     if (name == store) return true;
     for (std::string_view suffix : {"-wal", "-shm", "-journal", ".lock"})
         if (name.size() == store.size() + suffix.size() && name.starts_with(store) && name.ends_with(suffix))

@@ -46,6 +46,7 @@ void usage() {
         "                      nothing) a dir that holds anything else or that another run is using\n"
         "  --seed N            seed of the game's random generator\n"
         "  --api-level N       the simulated Android API level (default 30)\n"
+        "  --offline           the network counts as gone (the machine's own state is not asked)\n"
         "  --verbose           print debug lines\n"
         "  --help, --version\n"
         "Scenario commands (--script FILE: one a line, '#' starts a comment):\n");
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     bool fresh = false;
     uint64_t seed = 0;
     int apiLevel = 30;
+    bool offline = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* what) -> std::string {
@@ -118,6 +120,8 @@ int main(int argc, char** argv) {
             auto n = engine::text::parseInt(value("a number"));
             if (!n || *n < 1) return std::fprintf(stderr, "strata: bad --api-level\n"), 2;
             apiLevel = *n;
+        } else if (a == "--offline") {
+            offline = true;
         } else if (a == "--verbose") {
             engine::Log::instance().setConsoleLevel(engine::LogLevel::Debug);
         } else {
@@ -135,6 +139,7 @@ int main(int argc, char** argv) {
         opt.wallClock = std::make_unique<engine::OffsetWallClock>(clockOffsetMs);
         opt.seed = seed;
         opt.apiLevel = apiLevel;
+        opt.offline = offline;
         using D = game::GameApp::Options::Display;
         opt.display = offscreen ? D::Offscreen : (headless || !script.empty()) ? D::None : D::Window;
         return std::make_unique<game::GameApp>(std::move(opt));

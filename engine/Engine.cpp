@@ -21,6 +21,7 @@ Engine::Engine(Options options)
       assets_(options.assetsRoot),
       random_(options.seed),
       audio_(std::make_unique<NullAudioDevice>()),
+      services_(std::make_unique<Services>(*wallClock_, device_)),
       previous_(g_current) {
     device_.setSystemLanguage(Device::languageFromEnvironment());
     Log::instance().setFrame(0);
@@ -53,6 +54,7 @@ void Engine::frame(double rawDelta) {
         input_.beginFrame();  // input: freeze the queued pointer events
         clock_.step(rawDelta);
         Log::instance().setFrame(clock_.frame());
+        services_->pump(clock_.frame());  // due service callbacks and native messages
         scene_->runFirstFrame();
         physics_->step(clock_.delta());  // physics
         ui_->dispatch();                 // input dispatch: interface pointer events, then collider clicks
@@ -69,6 +71,7 @@ void Engine::frame(double rawDelta) {
         sceneRenderer_->updateVisibility();  // visibility
         ui_->layout();                       // layout: grids and scroll clamps
     }
+    services_->tick(background_);
     scene_->endOfFrame();
     runners_.erase(
         std::remove_if(runners_.begin(), runners_.end(), [](const Ref<RoutineRunner>& r) { return !r.get(); }),

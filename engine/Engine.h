@@ -13,7 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/random/Random.h"
 #include "engine/resources/Assets.h"
-#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "engine/time/FrameClock.h"
 #include "engine/time/WallClock.h"
 #include "engine/tween/Tween.h"
@@ -66,7 +66,9 @@ public:
         if (device) audio_ = std::move(device);
     }
     Device& device() { return device_; }
-    AnalyticsService& analytics() { return analytics_; }
+    // The outside services, simulated on this machine.
+    Services& services() { return *services_; }
+    AnalyticsService& analytics() { return services_->analytics(); }
     input::Input& input() { return input_; }
     ui::EventSystem& ui() { return *ui_; }
     Tweens& tweens() { return tweens_; }
@@ -96,7 +98,7 @@ private:
     Random random_;
     std::unique_ptr<AudioDevice> audio_;
     Device device_;
-    AnalyticsService analytics_;
+    std::unique_ptr<Services> services_;  // after the clock and the device: it reads both
     std::unique_ptr<Scene> scene_;
     input::Input input_;
     std::unique_ptr<ui::EventSystem> ui_;  // after the scene: it refers to it

@@ -7,8 +7,10 @@
 #include "game/economy/DrillMgr.h"
 #include "game/economy/ResetWorldMgr.h"
 #include "game/factory_windows/WorldTipWindow.h"
+#include "game/progression/NoticeMgr.h"
 #include "game/progression/OfflineMgr.h"
 #include "game/scene/Txt3DProxy.h"
+#include "game/services/ConnectionMgr.h"
 #include "game/ui/WindowMgr.h"
 
 namespace game {
@@ -36,9 +38,9 @@ void BattleMgr::StartBattle() {
     SettingsMgr::Instance().PlaySound(SoundType::BGM, true);
     OfflineMgr::Instance().OnPause(false);
     TimeMgr::Instance().StartBattle();
-    // The stay-online check starts here once it exists.
+    if (auto* connection = ConnectionMgr::Instance()) connection->StartBattle();
     ResetWorldMgr::Instance().StartBattle();
-    // The reminders start here once they exist.
+    NoticeMgr::Instance().StartBattle();
     state = BattleState::Game;
     if (IsShowWorldTip) WindowMgr::Instance().OpenWindow<WorldTipWindow>();
     DrillMgr::Instance().StartBattle();

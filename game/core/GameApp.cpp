@@ -5,7 +5,12 @@
 
 #include "engine/audio/SdlMixerAudioDevice.h"
 #include "engine/log/Log.h"
+#include "engine/services/CrashReporter.h"
+#include "engine/services/DesktopNotifier.h"
 #include "game/core/Launch.h"
+#include "game/services/CrashCallBack.h"
+#include "game/services/NotificationsMgr.h"
+#include "game/services/ZarnSDKBundleBehaviour.h"
 
 namespace game {
 
@@ -23,6 +28,18 @@ GameApp::GameApp(Options options) {
     engine_ = std::make_unique<engine::Engine>(std::move(opt));
     if (!engine_->ok()) return;
     engine_->device().apiLevel = options.apiLevel;
+    auto& services = engine_->services();
+    services.reachability().forcedOffline = options.offline;
+    if (!options.dataDir.empty()) {
+        services.eventLog().open(options.dataDir + "/" + kEventFileName);
+        services.crashReportOfLastRun = engine::CrashReporter::takeReportOfLastRun(options.dataDir);
+        // An uncaught exception reaches the crash bridge as the catcher's CarshHandle, synchronously.
+        engine::CrashReporter::install(options.dataDir, [] {
+            if (auto* e = engine::Engine::currentOrNull())
+                if (auto* bridge = e->scene().firstLive<CrashCallBack>()) bridge->CarshHandle();
+        });
+        crashReporter_ = true;
+    }
     if (options.display != Options::Display::None) {
         engine::platform::Display::Options d;
         d.offscreen = options.display == Options::Display::Offscreen;
@@ -35,7 +52,15 @@ GameApp::GameApp(Options options) {
     if (display_ && options.display == Options::Display::Window)
         engine_->setAudioDevice(
             engine::SdlMixerAudioDevice::open(engine::SdlMixerAudioDevice::assetsResolver(options.assetsRoot)));
+    // Only a desktop session shows due reminders on the desktop; headless runs only log them.
+    services.notifications().desktopAllowed =
+        display_ && options.display == Options::Display::Window && engine::DesktopNotifier::sessionAvailable();
     context_ = std::make_unique<GameContext>();
+    // The first scene, in creation order: the bundle's root, the notifications and the crash bridge, then the
+    // start-up object. The bundle starts the outside services before the game's own start-up.
+    engine_->scene().createObject("ZarnSDKBundle")->add<ZarnGames::Bundles::Internal::ZarnSDKBundleBehaviour>();
+    engine_->scene().createObject("NotificationsMgr")->add<NotificationsMgr>();
+    engine_->scene().createObject("CrashCallBack")->add<CrashCallBack>();
     auto* obj = engine_->scene().createObject("Launch");
     launch_ = obj->add<Launch>();
 }
@@ -63,6 +88,7 @@ GameApp::~GameApp() {
     engine_.reset();
     context_.reset();
     engine::Log::instance().openFile("");
+    if (crashReporter_) engine::CrashReporter::uninstall();
 }
 
 }  // namespace game

@@ -22,6 +22,7 @@ public:
         std::unique_ptr<engine::WallClock> wallClock;
         uint64_t seed = 0;  // 0: from the clock
         int apiLevel = 30;  // the simulated Android API level
+        bool offline = false;  // the network counts as gone whatever the machine says
         // Where the frames go: nowhere (headless), a window, or an offscreen GL surface (screenshots in CI).
         enum class Display { None, Window, Offscreen } display = Display::None;
     };
@@ -29,6 +30,8 @@ public:
     explicit GameApp(Options options);
     // The player's saved keys in a data dir.
     static std::string PrefsPath(const std::string& dataDir) { return dataDir + "/prefs.db"; }
+    // The local record of every event the game reports, one JSON line each (rotated: ".1" to ".3").
+    static constexpr const char* kEventFileName = "analytics.jsonl";
     ~GameApp();
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::platform::Display> display_;
     bool quitRequested_ = false;
+    bool crashReporter_ = false;
     std::unique_ptr<GameContext> context_;
     Launch* launch_ = nullptr;  // owned by the scene
 };

@@ -23,9 +23,12 @@
 #include "game/progression/BoostMgr.h"
 #include "game/progression/CEOMgr.h"
 #include "game/progression/GuideMgr.h"
+#include "game/progression/NoticeMgr.h"
+#include "game/progression/RateMgr.h"
 #include "game/progression/OfflineMgr.h"
 #include "game/scene/CameraViewMgr.h"
 #include "game/scene/FactoryViewMgr.h"
+#include "game/services/ConnectionMgr.h"
 #include "game/ui/WindowMgr.h"
 
 #ifndef STRATA_VERSION
@@ -76,6 +79,10 @@ void Launch::InitLogic() {
     FarmMgr::Instance().Init();
     GuideMgr::Instance().Init();
     DrillMgr::Instance().Init();
+    if (auto* connection = ConnectionMgr::Instance()) connection->Init();
+    RateMgr::Instance().Init();
+    // Last of the logic managers: clears the reminders the previous run scheduled.
+    NoticeMgr::Instance().Init();
     InitView();
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }
@@ -98,6 +105,7 @@ void Launch::onFrame(float) {
     FactoryMgr::Instance().Update();
     BoostMgr::Instance().Update();
     OilMgr::Instance().Update();
+    if (auto* connection = ConnectionMgr::Instance()) connection->OnUpdate(engine::Engine::current().clock().delta());
     UpdateView();
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/Enum.h"
+#include "game/core/LocalSave.h"
 #include "game/core/Singleton.h"
 
 namespace game::ZarnGames {
@@ -17,11 +18,18 @@ namespace game::ZarnGames {
 // clang-format on
 STRATA_DEFINE_ENUM(AdType, STRATA_AD_TYPES)
 
+// What the player bought in the shop to do without ads.
+enum class RemoveADType { None = 0, Inter = 1, Plus = 2 };
+
 // The game's one entry point for video ads, a scene-object singleton. Until the ad service exists a rewarded
 // ad counts as watched at once, so every reward path is reachable; the ad itself comes later.
 class AdManager : public ::game::SingletonMonoBehavior<AdManager> {
     STRATA_COMPONENT(AdManager)
 public:
+    static constexpr const char* REMOVE_AD_KEY = "REMOVE_AD_KEY";
+
+    // Started by the SDK bundle when its ad switch is on.
+    void Init() { initialized = true; }
     // Runs `done` once the reward is earned.
     void ShowRewardAD(AdType adType, const std::function<void()>& done, const std::function<void()>& failed = {}) {
         (void)failed;
@@ -32,10 +40,21 @@ public:
     void ShowInterstitialAD() { ++interstitialsShown; }
     void ResetRewardPlusCount() { ++resetCount; }
 
+    // The remove-ads level, read when the manager is created whatever the ad switch says.
+    RemoveADType removeADType = RemoveADType::None;
+    // An ad is on screen.
+    bool IsPlayingAD = false;
+    bool initialized = false;
     int resetCount = 0;  // how often the daily caps were reset this run
     int rewardAdsShown = 0;
     int interstitialsShown = 0;
     AdType lastAdType = AdType::get_guardian;
+
+protected:
+    void Awake() override {
+        const int level = LocalSave::GetInt(REMOVE_AD_KEY, 0);
+        removeADType = level >= 2 ? RemoveADType::Plus : level == 1 ? RemoveADType::Inter : RemoveADType::None;
+    }
 };
 
 }  // namespace game::ZarnGames

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/core/LocalSave.h"
 #include "game/core/Util.h"
+#include "game/services/ConnectionMgr.h"
 #include "game/services/SDKBundle.h"
 
 namespace game {
@@ -39,7 +40,11 @@ void ConnectionTipWindow::ClearMsg() {
     if (btnCloseTip) btnCloseTip->removeListener(this, kCloseTipListener);
 }
 
-bool ConnectionTipWindow::HasInternet() const { return hasInternet ? hasInternet() : true; }
+bool ConnectionTipWindow::HasInternet() const {
+    if (hasInternet) return hasInternet();
+    auto* connection = ConnectionMgr::Instance();
+    return !connection || connection->HasInternet();
+}
 
 void ConnectionTipWindow::OnTipClick() {
     if (HasInternet())
@@ -53,9 +58,7 @@ void ConnectionTipWindow::OnCloseTipClick() {
     if (!HasInternet()) return;  // offline the reminder icon stays: the game behind waits
     SetCloseCount(CloseCount() + 1);
     ZarnGames::SDKBundle::TrackCustomEvent(kCloseEvent, {static_cast<int64_t>(CloseCount())});
-    // The mobile analytics event carries the count as its "Count" value; until the service has its own call
-    // it goes out as a valued design event.
-    engine::Engine::current().analytics().designEvent(kCloseEvent, static_cast<double>(CloseCount()));
+    ZarnGames::SDKBundle::TrackMobileAnalyticsCustomEvent(kCloseEvent, "Count", static_cast<int64_t>(CloseCount()));
     WindowMgr::Instance().CloseWindow<ConnectionTipWindow>();
 }
 

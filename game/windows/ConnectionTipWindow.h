@@ -20,7 +20,7 @@ public:
     engine::SceneObject* tip = nullptr;         // the reminder panel
     engine::ui::Button* btnCloseTip = nullptr;  // the panel's close button
 
-    // Whether the device is online. The desktop build counts as online unless this is replaced.
+    // Whether the device is online; unset, the stay-online check answers.
     std::function<bool()> hasInternet;
 
     // How often the reminder was closed while online; the setter saves it.

@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "game/core/SettingsMgr.h"
 #include "game/core/Util.h"
+#include "game/progression/RateMgr.h"
 
 namespace game {
 
@@ -41,7 +42,7 @@ void RateWindow::OnNoClick() {
 
 void RateWindow::ShowRate() {
     ++rateRequests;
-    engine::logInfo("rate prompt requested");
+    RateMgr::Instance().ShowRate();
 }
 
 }  // namespace game

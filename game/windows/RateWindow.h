@@ -11,8 +11,7 @@ class RateWindow : public BaseWindowWrapper<RateWindow> {
 public:
     engine::ui::Button* btnYes = nullptr;
     engine::ui::Button* btnNo = nullptr;
-    // How often Yes asked for the store's rating prompt. The desktop build has no store prompt, so the request
-    // is only counted and logged.
+    // How often Yes asked for the store's rating prompt (the desktop's stand-in only logs the request).
     int rateRequests = 0;
 
     void OnYesClick();

@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/core/LocalSave.h"
+#include "game/services/MobileAnalyticsMgr.h"
 #include "game/windows/ConnectionTipWindow.h"
 #include "tests/support/GameFixture.h"
 
@@ -24,12 +25,19 @@ protected:
     }
     bool isOpen() const { return WindowMgr::Instance().IsOpen("ConnectionTipWindow"); }
     bool panelShown() { return win()->tip->selfActive(); }
-    // The analytics ids sent for the reminder, in order ("id" or "id=value").
+    // The events sent for the reminder: the analytics design ids in order, then the mobile analytics events
+    // as "id=Count" (waiting for their service or sent).
     std::vector<std::string> closeEvents() const {
         std::vector<std::string> out;
         for (auto& e : eng->analytics().events())
-            if (e.id.rfind("close_network_window", 0) == 0)
-                out.push_back(e.value != 0.0 ? e.id + "=" + std::to_string(static_cast<int>(e.value)) : e.id);
+            if (e.id.rfind("close_network_window", 0) == 0) out.push_back(e.id);
+        auto mobile = [&](const std::string& id, const game::ZarnGames::Bundles::Internal::EventDict& params) {
+            for (auto& [name, value] : params)
+                if (name == "Count") out.push_back(id + "=" + value);
+        };
+        auto& m = game::ZarnGames::Bundles::Internal::MobileAnalyticsMgr::Instance();
+        for (auto& [id, params] : m.storedComplexEvent) mobile(id, params);
+        for (auto& e : eng->services().mobileAnalytics().events()) mobile(e.id, e.params);
         return out;
     }
     bool online = true;
@@ -53,8 +61,8 @@ TEST_F(ConnectionTipWindowTest, ClosingWhileOnlineCountsSavesAndReports) {
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(w->CloseCount(), 2);
     EXPECT_EQ(game::LocalSave::GetInt("CLOSE_NETWORK_COUNT", -1), 2);
-    EXPECT_EQ(closeEvents(), (std::vector<std::string>{"close_network_window:1", "close_network_window=1",
-                                                       "close_network_window:2", "close_network_window=2"}));
+    EXPECT_EQ(closeEvents(), (std::vector<std::string>{"close_network_window:1", "close_network_window:2",
+                                                       "close_network_window=1", "close_network_window=2"}));
 }
 
 TEST_F(ConnectionTipWindowTest, OfflineTheReminderCannotBeClosed) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "game/core/Singleton.h"
+#include "game/services/AdInfo.h"
+#include "game/services/AppEventsMgr.h"
+
+namespace game::ZarnGames::Bundles::Internal {
+
+// The attribution service wrapper: events, and the revenue of every kind of shown ad.
+class AttributionMgr : public ::game::Singleton<AttributionMgr> {
+public:
+    void Init();
+    void LogEvent(const std::string& eventName);
+    void LogEvent(const std::string& eventName, const EventDict& args);
+    void OnPaidEvent(const std::string& adUnitId, const AdInfo& info);
+    void Clear() {}
+    void InitMsg() {}
+    void ClearMsg() {}
+};
+
+}  // namespace game::ZarnGames::Bundles::Internal
