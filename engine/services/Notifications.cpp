@@ -33,6 +33,10 @@ NotificationService::Notification& NotificationService::schedule(Notification n)
 void NotificationService::deliverDue(WallClock& clock, bool background) {
     if (scheduled_.empty()) return;
     const int64_t now = clock.utcNowMs();
+    // Most frames nothing is due: look before sorting anything out.
+    if (std::none_of(scheduled_.begin(), scheduled_.end(),
+                     [&](const Notification& n) { return clock.toUtc(n.deliveryTime) <= now; }))
+        return;
     std::vector<Notification> due;
     auto split = std::stable_partition(scheduled_.begin(), scheduled_.end(),
                                        [&](const Notification& n) { return clock.toUtc(n.deliveryTime) > now; });
