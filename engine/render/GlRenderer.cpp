@@ -347,6 +347,7 @@ bool GlRenderer::initScene(std::string* error) {
 }
 
 GlRenderer::~GlRenderer() {
+    if (lastFrameDone_) glDeleteSync(static_cast<GLsync>(lastFrameDone_));
     for (auto& [mesh, g] : meshes_) {
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ibo);
@@ -390,6 +391,12 @@ void GlRenderer::ensureTarget(int w, int h) {
 }
 
 void GlRenderer::beginFrame(int width, int height, glm::vec4 clear) {
+    if (lastFrameDone_) {
+        auto done = static_cast<GLsync>(lastFrameDone_);
+        glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(done);
+        lastFrameDone_ = nullptr;
+    }
     frameW_ = std::max(1, width);
     frameH_ = std::max(1, height);
     ensureTarget(frameW_, frameH_);
@@ -786,6 +793,7 @@ void GlRenderer::endFrame() {
     inFrame_ = false;
     lastDrawCalls_ = drawCalls_;
     glDisable(GL_SCISSOR_TEST);
+    lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     framePending_ = true;
 }

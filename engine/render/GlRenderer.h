@@ -17,7 +17,9 @@ struct MeshDraw;
 // OpenGL 3.3 core backend. Needs a current context (see platform/Window) for its whole life.
 // Draws go into an RGBA8 target of the frame's size; endFrame hands the frame to the driver without waiting for it,
 // showFrame copies the last finished frame into the default framebuffer, and readPixels reads the target, so
-// screenshots do not depend on the window's pixel format.
+// screenshots do not depend on the window's pixel format. At most one frame is in the driver's hands: beginFrame
+// waits until the one before has been drawn (a software rasterizer would otherwise queue frame after frame, each
+// holding all its binned geometry).
 // The interface: one shader, one batch; a draw call breaks only when the texture or the clip rect changes. Blending is
 // premultiplied "over" throughout; straight-alpha quads are premultiplied in the shader. The 3D passes have their
 // own program and a depth buffer, and leave the state as the interface expects it.
@@ -81,6 +83,7 @@ private:
     TextureId nextTexture_ = 1;
 
     bool inFrame_ = false, framePending_ = false;
+    void* lastFrameDone_ = nullptr;  // the fence after the last ended frame (a GLsync)
     int frameW_ = 0, frameH_ = 0;
     // The interface's vertices since the last submit, in runs of one texture and clip: one upload, a draw a run.
     std::vector<Vertex> batch_;
