@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include <epoxy/gl.h>
 
@@ -415,8 +416,7 @@ void GlRenderer::beginFrame(int width, int height, glm::vec4 clear) {
     glUniform2f(uScreen_, static_cast<float>(frameW_), static_cast<float>(frameH_));
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
-    batch_.clear();
-    runs_.clear();
+    runCount_ = 0;
     drawCalls_ = 0;
     inFrame_ = true;
 }
@@ -427,28 +427,52 @@ unsigned GlRenderer::glTextureOf(TextureId id) const {
     return it == textures_.end() ? white_ : it->second;
 }
 
-void GlRenderer::setState(unsigned tex, const ClipRect& clip) {
-    auto same = [&] { return !runs_.empty() && runs_.back().texture == tex && sameClip(clip, runs_.back().clip); };
-    if (same()) return;
-    if (!runs_.empty() && runs_.back().first == batch_.size()) runs_.pop_back();  // nothing was drawn with it
-    if (same()) return;
-    runs_.push_back({tex, clip, batch_.size()});
+GlRenderer::Vertex* GlRenderer::addQuad(unsigned tex, const ClipRect& clip, ui::Rect box) {
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    // A box that is not a number overlaps everything, so nothing moves across its quad and it moves nowhere.
+    if (!(box.min.x <= box.max.x && box.min.y <= box.max.y)) box = {glm::vec2(-kFar), glm::vec2(kFar)};
+    // How far back a quad looks for its run: enough for a screen of panels, bounded for a long list of texts.
+    constexpr size_t kLookBack = 64;
+    size_t target = runCount_;
+    for (size_t i = runCount_; i-- > 0 && runCount_ - i <= kLookBack;) {
+        const Run& run = runs_[i];
+        if (run.texture == tex && sameClip(run.clip, clip)) {
+            target = i;
+            break;
+        }
+        if (run.bounds.overlaps(box)) break;  // drawn since the runs before, and under this quad
+    }
+    if (target == runCount_) {
+        if (runCount_ == runs_.size()) runs_.emplace_back();
+        Run& run = runs_[runCount_++];
+        run.texture = tex;
+        run.clip = clip;
+        run.bounds = box;
+        run.vertices.clear();
+    } else {
+        ui::Rect& b = runs_[target].bounds;
+        b = {glm::min(b.min, box.min), glm::max(b.max, box.max)};
+    }
+    std::vector<Vertex>& v = runs_[target].vertices;
+    v.resize(v.size() + 6);
+    return v.data() + v.size() - 6;
 }
 
 void GlRenderer::flush() {
-    if (batch_.empty()) {
-        runs_.clear();
-        return;
-    }
+    if (runCount_ == 0) return;
     uploadDirtyPages();
+    batch_.clear();
+    for (size_t i = 0; i < runCount_; ++i)
+        batch_.insert(batch_.end(), runs_[i].vertices.begin(), runs_[i].vertices.end());
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(),
                  GL_STREAM_DRAW);
-    for (size_t i = 0; i < runs_.size(); ++i) {
+    size_t first = 0;
+    for (size_t i = 0; i < runCount_; ++i) {
         const Run& run = runs_[i];
-        size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : batch_.size();
-        if (end <= run.first) continue;
+        size_t count = run.vertices.size();
+        first += count;
         if (run.clip.enabled) {
             const ui::Rect& r = run.clip.rect;
             int x0 = static_cast<int>(std::lround(std::clamp(r.min.x, 0.0f, static_cast<float>(frameW_))));
@@ -462,23 +486,23 @@ void GlRenderer::flush() {
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, run.texture);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(end - run.first));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first - count), static_cast<GLsizei>(count));
         ++drawCalls_;
     }
-    batch_.clear();
-    runs_.clear();
+    runCount_ = 0;
 }
 
 void GlRenderer::drawQuad(const QuadCmd& q) {
     if (!inFrame_) return;
-    setState(glTextureOf(q.texture), q.clip);
+    ui::Rect box{q.corners[0], q.corners[0]};
+    for (const glm::vec2& p : q.corners) box = {glm::min(box.min, p), glm::max(box.max, p)};
+    Vertex* out = addQuad(glTextureOf(q.texture), q.clip, box);
     float pm = q.alpha == AlphaMode::Premultiplied ? 1.0f : 0.0f;
-    auto vert = [&](int i) {
+    for (int i : {0, 1, 2, 0, 2, 3}) {
         const auto& p = q.corners[static_cast<size_t>(i)];
         const auto& uv = q.uvs[static_cast<size_t>(i)];
-        batch_.push_back({p.x, p.y, uv.x, uv.y, q.colour.r, q.colour.g, q.colour.b, q.colour.a, pm});
-    };
-    for (int i : {0, 1, 2, 0, 2, 3}) vert(i);
+        *out++ = {p.x, p.y, uv.x, uv.y, q.colour.r, q.colour.g, q.colour.b, q.colour.a, pm};
+    }
 }
 
 void GlRenderer::drawText(const TextCmd& t) {
@@ -537,11 +561,13 @@ void GlRenderer::drawText(const TextCmd& t) {
         atlas_.pages()[atlasTextures_.size() - 1].dirty = false;
     }
     auto emit = [&](const Placed& g, glm::vec2 shift, const glm::vec4& c) {
-        setState(atlasTextures_[static_cast<size_t>(g.page)], t.clip);
+        // The glyph's corners run bottom-left, top-left, top-right, bottom-right.
+        ui::Rect box{g.corners[0] + shift, g.corners[2] + shift};
+        Vertex* out = addQuad(atlasTextures_[static_cast<size_t>(g.page)], t.clip, box);
         for (int k : {0, 1, 2, 0, 2, 3}) {
             const auto& p = g.corners[static_cast<size_t>(k)];
             const auto& uv = g.uvs[static_cast<size_t>(k)];
-            batch_.push_back({p.x + shift.x, p.y + shift.y, uv.x, uv.y, c.r, c.g, c.b, c.a, 0.0f});
+            *out++ = {p.x + shift.x, p.y + shift.y, uv.x, uv.y, c.r, c.g, c.b, c.a, 0.0f};
         }
     };
     // The whole outline goes under the whole fill, so a neighbour's rim never covers a glyph.
@@ -572,6 +598,7 @@ const GlRenderer::GpuMesh* GlRenderer::gpuMesh(const Mesh* mesh) {
         verts[i] = {p.x, p.y, p.z, uv.x, uv.y};
     }
     if (!g.vao) {
+        g.serial = nextMeshSerial_++;
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
@@ -627,7 +654,7 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, bool keepOrder, 
     if (!keepOrder)
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             if (a.cutout != b.cutout) return b.cutout;
-            if (a.g != b.g) return std::less<const GpuMesh*>()(a.g, b.g);
+            if (a.g != b.g) return a.g->serial < b.g->serial;
             if (a.mirrored != b.mirrored) return b.mirrored;
             return a.distance < b.distance;
         });
