@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include <epoxy/gl.h>
@@ -418,6 +419,7 @@ void GlRenderer::beginFrame(int width, int height, glm::vec4 clear) {
     glActiveTexture(GL_TEXTURE0);
     runCount_ = 0;
     drawCalls_ = 0;
+    ++frameIndex_;
     inFrame_ = true;
 }
 
@@ -505,8 +507,30 @@ void GlRenderer::drawQuad(const QuadCmd& q) {
     }
 }
 
-void GlRenderer::drawText(const TextCmd& t) {
-    if (!inFrame_ || t.text.empty() || fonts_->faceCount() == 0 || t.size <= 0) return;
+bool GlRenderer::TextKey::operator==(const TextKey& o) const {
+    // Bitwise, so a key whose numbers are not numbers still finds itself.
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    return text == o.text && same(size, o.size) && same(rect, o.rect) && alignment == o.alignment && wrap == o.wrap &&
+           same(colour, o.colour);
+}
+
+size_t GlRenderer::TextKeyHash::operator()(const TextKey& k) const {
+    size_t h = std::hash<std::string>()(k.text);
+    auto mix = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&k.size, sizeof k.size);
+    mix(&k.rect, sizeof k.rect);
+    return h;
+}
+
+const std::vector<GlRenderer::PlacedGlyph>& GlRenderer::layOut(const TextCmd& t) {
+    TextKey key{t.text, t.size, t.rect, t.alignment, t.wrap, t.colour};
+    auto [it, added] = laidOut_.try_emplace(std::move(key));
+    it->second.usedFrame = frameIndex_;
+    std::vector<PlacedGlyph>& placed = it->second.glyphs;
+    if (!added) return placed;
     ui::TextLayoutParams params;
     params.fontSize = t.size;
     params.alignment = t.alignment;
@@ -521,13 +545,6 @@ void GlRenderer::drawText(const TextCmd& t) {
         }
         return t.colour;
     };
-    struct Placed {
-        std::array<glm::vec2, 4> corners;
-        std::array<glm::vec2, 4> uvs;
-        int page;
-        glm::vec4 colour;
-    };
-    std::vector<Placed> placed;
     int px = std::max(1, static_cast<int>(std::lround(t.size)));
     for (const ui::TextLine& line : laid.lines) {
         float penX = line.origin.x;
@@ -554,13 +571,19 @@ void GlRenderer::drawText(const TextCmd& t) {
             penX += fonts_->advance(cp, t.size);
         }
     }
+    return placed;
+}
+
+void GlRenderer::drawText(const TextCmd& t) {
+    if (!inFrame_ || t.text.empty() || fonts_->faceCount() == 0 || t.size <= 0) return;
+    const std::vector<PlacedGlyph>& placed = layOut(t);
     // Page textures may not exist yet; new pixels on existing pages are uploaded before the batch is drawn.
     while (atlasTextures_.size() < atlas_.pages().size()) {
         const Image& img = atlas_.pages()[atlasTextures_.size()].image;
         atlasTextures_.push_back(makeTexture(img.width, img.height, img.pixels.data()));
         atlas_.pages()[atlasTextures_.size() - 1].dirty = false;
     }
-    auto emit = [&](const Placed& g, glm::vec2 shift, const glm::vec4& c) {
+    auto emit = [&](const PlacedGlyph& g, glm::vec2 shift, const glm::vec4& c) {
         // The glyph's corners run bottom-left, top-left, top-right, bottom-right.
         ui::Rect box{g.corners[0] + shift, g.corners[2] + shift};
         Vertex* out = addQuad(atlasTextures_[static_cast<size_t>(g.page)], t.clip, box);
@@ -576,11 +599,11 @@ void GlRenderer::drawText(const TextCmd& t) {
             for (int dx = -1; dx <= 1; ++dx) {
                 if (dx == 0 && dy == 0) continue;
                 glm::vec2 shift(static_cast<float>(dx) * t.outlineWidth, static_cast<float>(dy) * t.outlineWidth);
-                for (const Placed& g : placed) emit(g, shift, t.outlineColour);
+                for (const PlacedGlyph& g : placed) emit(g, shift, t.outlineColour);
             }
         }
     }
-    for (const Placed& g : placed) emit(g, {0.0f, 0.0f}, g.colour);
+    for (const PlacedGlyph& g : placed) emit(g, {0.0f, 0.0f}, g.colour);
 }
 
 const GlRenderer::GpuMesh* GlRenderer::gpuMesh(const Mesh* mesh) {
@@ -819,6 +842,9 @@ void GlRenderer::endFrame() {
     flush();
     inFrame_ = false;
     lastDrawCalls_ = drawCalls_;
+    // Texts not drawn for a while (a counter's old values, closed windows) leave the cache.
+    if (frameIndex_ % kTextKeptFrames == 0)
+        std::erase_if(laidOut_, [&](const auto& e) { return e.second.usedFrame + kTextKeptFrames < frameIndex_; });
     glDisable(GL_SCISSOR_TEST);
     lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -74,6 +76,35 @@ private:
     Vertex* addQuad(unsigned glTexture, const ClipRect& clip, ui::Rect box);
     void flush();
     void uploadDirtyPages();
+
+    // A text's glyph quads as laid out for its string, size, rect, alignment, wrap and colour, kept while the text is
+    // drawn: most texts are the same from frame to frame, and laying one out looks every glyph up in the fonts.
+    struct PlacedGlyph {
+        std::array<glm::vec2, 4> corners;
+        std::array<glm::vec2, 4> uvs;
+        int page;
+        glm::vec4 colour;
+    };
+    struct TextKey {
+        std::string text;
+        float size;
+        ui::Rect rect;
+        ui::TextAlignment alignment;
+        bool wrap;
+        glm::vec4 colour;
+        bool operator==(const TextKey& o) const;
+    };
+    struct TextKeyHash {
+        size_t operator()(const TextKey& k) const;
+    };
+    struct LaidText {
+        std::vector<PlacedGlyph> glyphs;
+        std::uint64_t usedFrame = 0;
+    };
+    static constexpr std::uint64_t kTextKeptFrames = 120;
+    const std::vector<PlacedGlyph>& layOut(const TextCmd& text);
+    std::unordered_map<TextKey, LaidText, TextKeyHash> laidOut_;
+    std::uint64_t frameIndex_ = 0;
     unsigned glTextureOf(TextureId id) const;
 
     std::shared_ptr<FontStack> fonts_;
