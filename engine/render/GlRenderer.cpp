@@ -578,10 +578,12 @@ void GlRenderer::drawText(const TextCmd& t) {
     if (!inFrame_ || t.text.empty() || fonts_->faceCount() == 0 || t.size <= 0) return;
     const std::vector<PlacedGlyph>& placed = layOut(t);
     // Page textures may not exist yet; new pixels on existing pages are uploaded before the batch is drawn.
-    while (atlasTextures_.size() < atlas_.pages().size()) {
-        const Image& img = atlas_.pages()[atlasTextures_.size()].image;
-        atlasTextures_.push_back(makeTexture(img.width, img.height, img.pixels.data()));
-        atlas_.pages()[atlasTextures_.size() - 1].dirty = false;
+    if (atlasTextures_.size() < atlas_.pages().size()) {
+        const int size = atlas_.pageSize();
+        std::vector<std::uint8_t> empty(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+        for (size_t i = 0; i < empty.size(); i += 4) std::copy_n(GlyphAtlas::kEmpty, 4, empty.data() + i);
+        while (atlasTextures_.size() < atlas_.pages().size())
+            atlasTextures_.push_back(makeTexture(size, size, empty.data()));
     }
     auto emit = [&](const PlacedGlyph& g, glm::vec2 shift, const glm::vec4& c) {
         // The glyph's corners run bottom-left, top-left, top-right, bottom-right.
@@ -828,12 +830,12 @@ void GlRenderer::drawPass(const CameraPass& pass) {
 void GlRenderer::uploadDirtyPages() {
     auto& pages = atlas_.pages();
     for (size_t i = 0; i < pages.size() && i < atlasTextures_.size(); ++i) {
-        if (!pages[i].dirty) continue;
+        if (pages[i].pending.empty()) continue;
         glBindTexture(GL_TEXTURE_2D, atlasTextures_[i]);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pages[i].image.width, pages[i].image.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        pages[i].image.pixels.data());
-        pages[i].dirty = false;
+        for (const GlyphAtlas::Pending& f : pages[i].pending)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, f.x, f.y, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
+        pages[i].pending.clear();
     }
 }
 
