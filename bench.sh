@@ -23,6 +23,7 @@ TARGETS = {
     "BM_SceneFrameOffscreen": [("us", 8300.0, "max", "mean <= 8.3 ms"),
                                ("p95_ms", 12.0, "max", "p95 <= 12 ms")],
     "BM_MainScreenOneFloorOffscreen": [("us", 5000.0, "max", "<= 5 ms (HUD only; this frame has the mine too)")],
+    "BM_HudOnlyOffscreen": [("us", 5000.0, "max", "<= 5 ms")],
     "BM_StartupToFirstMainFrame": [("us", 30000.0, "max", "<= 30 ms (in-process part only)")],
     "BM_LateGameProgramHeadless": [("x_real_time", 300.0, "min", ">= 300x real time")],
 }

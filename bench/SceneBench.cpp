@@ -1,112 +1,22 @@
 // One whole game frame (logic, scene views, physics, visibility) with the first factory fully built and in its
-// steady state: ten levelled floors producing, the product line full and the collector's pile full, the camera
-// halfway down the stack. Headless, and rendered offscreen at 540×960.
+// steady state (see BuiltFactory.h). Headless, and rendered offscreen at 540×960.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <vector>
 
-#include "bench/BenchGame.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Transform.h"
-#include "game/core/CurrencyMgr.h"
-#include "game/economy/FactoryInfo.h"
-#include "game/economy/FactoryMgr.h"
-#include "game/economy/FloorInfo.h"
-#include "game/scene/CameraViewMgr.h"
-#include "game/scene/FactoryView.h"
-#include "game/scene/FactoryViewMgr.h"
-#include "game/scene/ProductLineProxy.h"
-#include "game/ui/WindowMgr.h"
+#include "bench/BuiltFactory.h"
+#include "bench/ProcessCpu.h"
 
 namespace {
 
 using bench::kStep;
 using Display = game::GameApp::Options::Display;
 
-// The warm-up takes long steps (the physics still runs its fixed steps, five a frame at most) and skips the
-// picture: only the state it leaves behind matters.
-constexpr double kWarmStep = 0.1;
-constexpr int kFloorLevel = 20;
-constexpr float kCameraFloor = 5.0f;  // the camera looks at the fifth floor of ten
-// The pile stops growing one short of its capacity: the drop that reaches it vanishes instead of resting.
-constexpr size_t kFullPile = game::ProductLineProxy::suckCount - 1;
-
-game::FactoryView* currentView() { return game::FactoryViewMgr::Instance().currentFactoryView; }
-
-game::ProductLineProxy* currentLine() {
-    game::FactoryView* view = currentView();
-    return view ? view->GetProductLine() : nullptr;
-}
-
-size_t countBelow(const engine::SceneObject& o) {
-    size_t n = 1;
-    for (size_t i = 0; i < o.childCount(); ++i) n += countBelow(*o.child(i));
-    return n;
-}
-
-size_t sceneObjects(game::GameApp& app) {
-    const engine::Scene& scene = app.engine().scene();
-    size_t n = 0;
-    for (size_t i = 0; i < scene.rootCount(); ++i) n += countBelow(*scene.root(i));
-    return n;
-}
-
-void warm(game::GameApp& app, double seconds) {
-    for (double t = 0.0; t < seconds; t += kWarmStep) app.engine().frame(kWarmStep);
-}
-
-// Every floor of the first factory bought the way the unlock panel buys it (the drill bores each layer, the
-// new-floor window is closed), levelled, and produced with until the pile is full. Null (with the reason) when
-// the factory cannot be brought there.
-std::unique_ptr<game::GameApp> builtFactory(Display display, const char*& error) {
-    auto app = bench::startGame(display);
-    // A new player's welcome picture is up first; the camera takes no drags under it.
-    game::WindowMgr::Instance().CloseWindow("WorldTipWindow");
-    game::CurrencyMgr::Instance().SetGold(1e80);
-    game::FactoryInfo* factory = game::FactoryMgr::Instance().GetCurrentFactory();
-    if (!factory || !currentView()) {
-        error = "no first factory on screen";
-        return nullptr;
-    }
-    for (auto [id, floor] : factory->FloorDic()) {
-        floor->TryUnlock(true, false);
-        for (int i = 0; i < 600 && !currentView()->IsDrillOver(); ++i) app->engine().frame(kWarmStep);
-        game::WindowMgr::Instance().CloseWindow("NewFloorWindow");
-        warm(*app, 0.5);
-    }
-    for (auto [id, floor] : factory->FloorDic())
-        while (floor->Level() < kFloorLevel && floor->TryUpgrade()) {
-        }
-    if (factory->GetUnlockFloorCount() != game::FloorInfo::MAX_FLOOR_COUNT) {
-        error = "the first factory did not build all its floors";
-        return nullptr;
-    }
-    game::ProductLineProxy* line = currentLine();
-    for (int i = 0; i < 3000 && line && line->PileCount() < kFullPile; ++i) app->engine().frame(kWarmStep);
-    if (!line || line->PileCount() < kFullPile) {
-        error = "the collector's pile did not fill";
-        return nullptr;
-    }
-    // Shelves, carriers and pop-ups settle into their cycle; the pile stays full (nobody collects).
-    warm(*app, 20.0);
-
-    // Where a drag down the shaft would leave it; the camera glides there.
-    auto& camera = game::CameraViewMgr::Instance();
-    camera.targetPos.y = camera.FloorHeigh(kCameraFloor);
-    for (int i = 0; i < 120; ++i) app->frame(kStep);
-    if (!camera.CameraTR || std::fabs(camera.CameraTR->position().y - camera.targetPos.y) > 0.01f) {
-        error = "the camera did not reach the middle of the stack";
-        return nullptr;
-    }
-    return app;
-}
-
 void runFrames(benchmark::State& state, Display display) {
     const char* error = nullptr;
-    auto app = builtFactory(display, error);
+    auto app = bench::builtFactory(display, error);
     if (!app) {
         state.SkipWithError(error);
         return;
@@ -118,6 +28,7 @@ void runFrames(benchmark::State& state, Display display) {
     // Each frame's own time too: a steady rate needs the slow frames under the budget, not just the mean.
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(state.max_iterations));
+    const double cpuStart = bench::processCpuMs();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         app->frame(kStep);
@@ -128,11 +39,14 @@ void runFrames(benchmark::State& state, Display display) {
         state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
         state.counters["max_ms"] = ms.back();
     }
-    if (display != Display::None)
+    if (display != Display::None && state.iterations() > 0) {
         state.counters["frames/s"] =
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["pile"] = static_cast<double>(currentLine()->PileCount());
-    state.counters["objects"] = static_cast<double>(sceneObjects(*app));
+        state.counters["cpu_ms_all_threads"] =
+            (bench::processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    }
+    state.counters["pile"] = static_cast<double>(bench::currentLine()->PileCount());
+    state.counters["objects"] = static_cast<double>(bench::sceneObjects(*app));
 }
 
 void BM_SceneFrameHeadless(benchmark::State& state) { runFrames(state, Display::None); }

@@ -89,8 +89,10 @@ void Display::pump(Engine& engine, bool& quit) {
 
 void Display::present(Engine& engine) {
     // The last frame goes on screen first: the driver drew it while this frame's game step ran, so the copy seldom
-    // waits. The window shows each frame when the next one is presented.
-    if (renderer_->showFrame()) window_->swap();
+    // waits. The window shows each frame when the next one is presented. An offscreen surface is never looked at
+    // (screenshots read the renderer's own target), so there the copy and the swap are skipped: on a software
+    // rasterizer they cost as much as drawing a full-screen picture, and the copy waits for the last frame.
+    if (!window_->offscreen() && renderer_->showFrame()) window_->swap();
     glm::ivec2 size = window_->drawableSize();
     renderer_->beginFrame(size.x, size.y, glm::vec4(kClear[0], kClear[1], kClear[2], kClear[3]));
     // The scene first (each camera clears its own viewport), then its floating texts, then the interface on top,

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+
 #include "engine/log/Log.h"
 #include "engine/platform/SdlLibrary.h"
 
@@ -27,10 +29,15 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     if (!SdlLibrary::Get(&missing)) return fail(missing);
     // The hint outlives this window; a later real window drops it (SDL_VIDEODRIVER from the environment
     // still applies).
-    if (o.offscreen)
+    if (o.offscreen) {
         sdl().SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    else
+        // Offscreen frames are drawn by a software rasterizer whose front end (vertex work, triangle setup and
+        // binning) runs in the thread that makes the GL calls: a driver that can take the calls on a thread of its
+        // own does that part while the game steps the next frame. A setting in the environment wins.
+        setenv("mesa_glthread", "true", 0);
+    } else {
         sdl().ResetHint(SDL_HINT_VIDEODRIVER);
+    }
     if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video: ") + sdl().GetError());
     std::unique_ptr<Window> w(new Window());
     w->offscreen_ = o.offscreen;

@@ -1,5 +1,10 @@
 #include "engine/render/Font.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -18,25 +23,53 @@
 
 namespace engine::render {
 
+// The font file is mapped, not read: a fallback face (a whole CJK collection is some 20 MB) is looked up for a few
+// code points, and only the pages of the tables read that way come into memory. Where the file cannot be mapped it
+// is read whole.
 struct Font::Face {
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    void* mapped = nullptr;
     std::vector<unsigned char> bytes;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;
+
+    ~Face() {
+        if (mapped) munmap(mapped, size);
+    }
+    bool open(const std::string& path) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* m = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (m != MAP_FAILED) {
+                mapped = m;
+                size = static_cast<size_t>(st.st_size);
+                data = static_cast<const unsigned char*>(m);
+            }
+        }
+        ::close(fd);
+        if (data) return true;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        data = bytes.data();
+        size = bytes.size();
+        return true;
+    }
 };
 
 Font::Font() : face_(std::make_unique<Face>()) {}
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::load(const std::string& path, int faceIndex) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
     std::shared_ptr<Font> font(new Font());
     font->path_ = path;
     Face& f = *font->face_;
-    f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (f.bytes.size() < 12) return nullptr;
-    int offset = stbtt_GetFontOffsetForIndex(f.bytes.data(), faceIndex);
-    if (offset < 0 || !stbtt_InitFont(&f.info, f.bytes.data(), offset)) return nullptr;
+    if (!f.open(path) || f.size < 12) return nullptr;
+    int offset = stbtt_GetFontOffsetForIndex(f.data, faceIndex);
+    if (offset < 0 || !stbtt_InitFont(&f.info, f.data, offset)) return nullptr;
     stbtt_GetFontVMetrics(&f.info, &f.ascent, &f.descent, &f.lineGap);
     return font;
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <limits>
 
 #include <epoxy/gl.h>
 
@@ -347,6 +349,7 @@ bool GlRenderer::initScene(std::string* error) {
 }
 
 GlRenderer::~GlRenderer() {
+    if (lastFrameDone_) glDeleteSync(static_cast<GLsync>(lastFrameDone_));
     for (auto& [mesh, g] : meshes_) {
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ibo);
@@ -390,6 +393,12 @@ void GlRenderer::ensureTarget(int w, int h) {
 }
 
 void GlRenderer::beginFrame(int width, int height, glm::vec4 clear) {
+    if (lastFrameDone_) {
+        auto done = static_cast<GLsync>(lastFrameDone_);
+        glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(done);
+        lastFrameDone_ = nullptr;
+    }
     frameW_ = std::max(1, width);
     frameH_ = std::max(1, height);
     ensureTarget(frameW_, frameH_);
@@ -408,9 +417,9 @@ void GlRenderer::beginFrame(int width, int height, glm::vec4 clear) {
     glUniform2f(uScreen_, static_cast<float>(frameW_), static_cast<float>(frameH_));
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
-    batch_.clear();
-    runs_.clear();
+    runCount_ = 0;
     drawCalls_ = 0;
+    ++frameIndex_;
     inFrame_ = true;
 }
 
@@ -420,28 +429,52 @@ unsigned GlRenderer::glTextureOf(TextureId id) const {
     return it == textures_.end() ? white_ : it->second;
 }
 
-void GlRenderer::setState(unsigned tex, const ClipRect& clip) {
-    auto same = [&] { return !runs_.empty() && runs_.back().texture == tex && sameClip(clip, runs_.back().clip); };
-    if (same()) return;
-    if (!runs_.empty() && runs_.back().first == batch_.size()) runs_.pop_back();  // nothing was drawn with it
-    if (same()) return;
-    runs_.push_back({tex, clip, batch_.size()});
+GlRenderer::Vertex* GlRenderer::addQuad(unsigned tex, const ClipRect& clip, ui::Rect box) {
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    // A box that is not a number overlaps everything, so nothing moves across its quad and it moves nowhere.
+    if (!(box.min.x <= box.max.x && box.min.y <= box.max.y)) box = {glm::vec2(-kFar), glm::vec2(kFar)};
+    // How far back a quad looks for its run: enough for a screen of panels, bounded for a long list of texts.
+    constexpr size_t kLookBack = 64;
+    size_t target = runCount_;
+    for (size_t i = runCount_; i-- > 0 && runCount_ - i <= kLookBack;) {
+        const Run& run = runs_[i];
+        if (run.texture == tex && sameClip(run.clip, clip)) {
+            target = i;
+            break;
+        }
+        if (run.bounds.overlaps(box)) break;  // drawn since the runs before, and under this quad
+    }
+    if (target == runCount_) {
+        if (runCount_ == runs_.size()) runs_.emplace_back();
+        Run& run = runs_[runCount_++];
+        run.texture = tex;
+        run.clip = clip;
+        run.bounds = box;
+        run.vertices.clear();
+    } else {
+        ui::Rect& b = runs_[target].bounds;
+        b = {glm::min(b.min, box.min), glm::max(b.max, box.max)};
+    }
+    std::vector<Vertex>& v = runs_[target].vertices;
+    v.resize(v.size() + 6);
+    return v.data() + v.size() - 6;
 }
 
 void GlRenderer::flush() {
-    if (batch_.empty()) {
-        runs_.clear();
-        return;
-    }
+    if (runCount_ == 0) return;
     uploadDirtyPages();
+    batch_.clear();
+    for (size_t i = 0; i < runCount_; ++i)
+        batch_.insert(batch_.end(), runs_[i].vertices.begin(), runs_[i].vertices.end());
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(),
                  GL_STREAM_DRAW);
-    for (size_t i = 0; i < runs_.size(); ++i) {
+    size_t first = 0;
+    for (size_t i = 0; i < runCount_; ++i) {
         const Run& run = runs_[i];
-        size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : batch_.size();
-        if (end <= run.first) continue;
+        size_t count = run.vertices.size();
+        first += count;
         if (run.clip.enabled) {
             const ui::Rect& r = run.clip.rect;
             int x0 = static_cast<int>(std::lround(std::clamp(r.min.x, 0.0f, static_cast<float>(frameW_))));
@@ -455,27 +488,49 @@ void GlRenderer::flush() {
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, run.texture);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(end - run.first));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first - count), static_cast<GLsizei>(count));
         ++drawCalls_;
     }
-    batch_.clear();
-    runs_.clear();
+    runCount_ = 0;
 }
 
 void GlRenderer::drawQuad(const QuadCmd& q) {
     if (!inFrame_) return;
-    setState(glTextureOf(q.texture), q.clip);
+    ui::Rect box{q.corners[0], q.corners[0]};
+    for (const glm::vec2& p : q.corners) box = {glm::min(box.min, p), glm::max(box.max, p)};
+    Vertex* out = addQuad(glTextureOf(q.texture), q.clip, box);
     float pm = q.alpha == AlphaMode::Premultiplied ? 1.0f : 0.0f;
-    auto vert = [&](int i) {
+    for (int i : {0, 1, 2, 0, 2, 3}) {
         const auto& p = q.corners[static_cast<size_t>(i)];
         const auto& uv = q.uvs[static_cast<size_t>(i)];
-        batch_.push_back({p.x, p.y, uv.x, uv.y, q.colour.r, q.colour.g, q.colour.b, q.colour.a, pm});
-    };
-    for (int i : {0, 1, 2, 0, 2, 3}) vert(i);
+        *out++ = {p.x, p.y, uv.x, uv.y, q.colour.r, q.colour.g, q.colour.b, q.colour.a, pm};
+    }
 }
 
-void GlRenderer::drawText(const TextCmd& t) {
-    if (!inFrame_ || t.text.empty() || fonts_->faceCount() == 0 || t.size <= 0) return;
+bool GlRenderer::TextKey::operator==(const TextKey& o) const {
+    // Bitwise, so a key whose numbers are not numbers still finds itself.
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    return text == o.text && same(size, o.size) && same(rect, o.rect) && alignment == o.alignment && wrap == o.wrap &&
+           same(colour, o.colour);
+}
+
+size_t GlRenderer::TextKeyHash::operator()(const TextKey& k) const {
+    size_t h = std::hash<std::string>()(k.text);
+    auto mix = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&k.size, sizeof k.size);
+    mix(&k.rect, sizeof k.rect);
+    return h;
+}
+
+const std::vector<GlRenderer::PlacedGlyph>& GlRenderer::layOut(const TextCmd& t) {
+    TextKey key{t.text, t.size, t.rect, t.alignment, t.wrap, t.colour};
+    auto [it, added] = laidOut_.try_emplace(std::move(key));
+    it->second.usedFrame = frameIndex_;
+    std::vector<PlacedGlyph>& placed = it->second.glyphs;
+    if (!added) return placed;
     ui::TextLayoutParams params;
     params.fontSize = t.size;
     params.alignment = t.alignment;
@@ -490,13 +545,6 @@ void GlRenderer::drawText(const TextCmd& t) {
         }
         return t.colour;
     };
-    struct Placed {
-        std::array<glm::vec2, 4> corners;
-        std::array<glm::vec2, 4> uvs;
-        int page;
-        glm::vec4 colour;
-    };
-    std::vector<Placed> placed;
     int px = std::max(1, static_cast<int>(std::lround(t.size)));
     for (const ui::TextLine& line : laid.lines) {
         float penX = line.origin.x;
@@ -523,18 +571,28 @@ void GlRenderer::drawText(const TextCmd& t) {
             penX += fonts_->advance(cp, t.size);
         }
     }
+    return placed;
+}
+
+void GlRenderer::drawText(const TextCmd& t) {
+    if (!inFrame_ || t.text.empty() || fonts_->faceCount() == 0 || t.size <= 0) return;
+    const std::vector<PlacedGlyph>& placed = layOut(t);
     // Page textures may not exist yet; new pixels on existing pages are uploaded before the batch is drawn.
-    while (atlasTextures_.size() < atlas_.pages().size()) {
-        const Image& img = atlas_.pages()[atlasTextures_.size()].image;
-        atlasTextures_.push_back(makeTexture(img.width, img.height, img.pixels.data()));
-        atlas_.pages()[atlasTextures_.size() - 1].dirty = false;
+    if (atlasTextures_.size() < atlas_.pages().size()) {
+        const int size = atlas_.pageSize();
+        std::vector<std::uint8_t> empty(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+        for (size_t i = 0; i < empty.size(); i += 4) std::copy_n(GlyphAtlas::kEmpty, 4, empty.data() + i);
+        while (atlasTextures_.size() < atlas_.pages().size())
+            atlasTextures_.push_back(makeTexture(size, size, empty.data()));
     }
-    auto emit = [&](const Placed& g, glm::vec2 shift, const glm::vec4& c) {
-        setState(atlasTextures_[static_cast<size_t>(g.page)], t.clip);
+    auto emit = [&](const PlacedGlyph& g, glm::vec2 shift, const glm::vec4& c) {
+        // The glyph's corners run bottom-left, top-left, top-right, bottom-right.
+        ui::Rect box{g.corners[0] + shift, g.corners[2] + shift};
+        Vertex* out = addQuad(atlasTextures_[static_cast<size_t>(g.page)], t.clip, box);
         for (int k : {0, 1, 2, 0, 2, 3}) {
             const auto& p = g.corners[static_cast<size_t>(k)];
             const auto& uv = g.uvs[static_cast<size_t>(k)];
-            batch_.push_back({p.x + shift.x, p.y + shift.y, uv.x, uv.y, c.r, c.g, c.b, c.a, 0.0f});
+            *out++ = {p.x + shift.x, p.y + shift.y, uv.x, uv.y, c.r, c.g, c.b, c.a, 0.0f};
         }
     };
     // The whole outline goes under the whole fill, so a neighbour's rim never covers a glyph.
@@ -543,11 +601,11 @@ void GlRenderer::drawText(const TextCmd& t) {
             for (int dx = -1; dx <= 1; ++dx) {
                 if (dx == 0 && dy == 0) continue;
                 glm::vec2 shift(static_cast<float>(dx) * t.outlineWidth, static_cast<float>(dy) * t.outlineWidth);
-                for (const Placed& g : placed) emit(g, shift, t.outlineColour);
+                for (const PlacedGlyph& g : placed) emit(g, shift, t.outlineColour);
             }
         }
     }
-    for (const Placed& g : placed) emit(g, {0.0f, 0.0f}, g.colour);
+    for (const PlacedGlyph& g : placed) emit(g, {0.0f, 0.0f}, g.colour);
 }
 
 const GlRenderer::GpuMesh* GlRenderer::gpuMesh(const Mesh* mesh) {
@@ -565,6 +623,7 @@ const GlRenderer::GpuMesh* GlRenderer::gpuMesh(const Mesh* mesh) {
         verts[i] = {p.x, p.y, p.z, uv.x, uv.y};
     }
     if (!g.vao) {
+        g.serial = nextMeshSerial_++;
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
@@ -620,7 +679,7 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, bool keepOrder, 
     if (!keepOrder)
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             if (a.cutout != b.cutout) return b.cutout;
-            if (a.g != b.g) return std::less<const GpuMesh*>()(a.g, b.g);
+            if (a.g != b.g) return a.g->serial < b.g->serial;
             if (a.mirrored != b.mirrored) return b.mirrored;
             return a.distance < b.distance;
         });
@@ -771,12 +830,12 @@ void GlRenderer::drawPass(const CameraPass& pass) {
 void GlRenderer::uploadDirtyPages() {
     auto& pages = atlas_.pages();
     for (size_t i = 0; i < pages.size() && i < atlasTextures_.size(); ++i) {
-        if (!pages[i].dirty) continue;
+        if (pages[i].pending.empty()) continue;
         glBindTexture(GL_TEXTURE_2D, atlasTextures_[i]);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pages[i].image.width, pages[i].image.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        pages[i].image.pixels.data());
-        pages[i].dirty = false;
+        for (const GlyphAtlas::Pending& f : pages[i].pending)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, f.x, f.y, f.width, f.height, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
+        pages[i].pending.clear();
     }
 }
 
@@ -785,7 +844,11 @@ void GlRenderer::endFrame() {
     flush();
     inFrame_ = false;
     lastDrawCalls_ = drawCalls_;
+    // Texts not drawn for a while (a counter's old values, closed windows) leave the cache.
+    if (frameIndex_ % kTextKeptFrames == 0)
+        std::erase_if(laidOut_, [&](const auto& e) { return e.second.usedFrame + kTextKeptFrames < frameIndex_; });
     glDisable(GL_SCISSOR_TEST);
+    lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     framePending_ = true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,9 +19,13 @@ struct MeshDraw;
 // OpenGL 3.3 core backend. Needs a current context (see platform/Window) for its whole life.
 // Draws go into an RGBA8 target of the frame's size; endFrame hands the frame to the driver without waiting for it,
 // showFrame copies the last finished frame into the default framebuffer, and readPixels reads the target, so
-// screenshots do not depend on the window's pixel format.
-// The interface: one shader, one batch; a draw call breaks only when the texture or the clip rect changes. Blending is
-// premultiplied "over" throughout; straight-alpha quads are premultiplied in the shader. The 3D passes have their
+// screenshots do not depend on the window's pixel format. At most one frame is in the driver's hands: beginFrame
+// waits until the one before has been drawn (a software rasterizer would otherwise queue frame after frame, each
+// holding all its binned geometry).
+// The interface: one shader, one batch; a draw call breaks only when the texture or the clip rect changes. A quad may
+// join an earlier run of its texture and clip when it overlaps nothing drawn since (disjoint pixels blend the same in
+// any order), so panels that alternate sprites and text draw in a few calls. Blending is premultiplied "over"
+// throughout; straight-alpha quads are premultiplied in the shader. The 3D passes have their
 // own program and a depth buffer, and leave the state as the interface expects it.
 class GlRenderer : public Renderer {
 public:
@@ -56,6 +62,9 @@ private:
         int indexCount = 0;
         size_t vertexCount = 0;
         bool closed = false;
+        // Upload order: groups of opaque objects draw in it, so coplanar faces of two meshes resolve the same way
+        // in every run (an order by address would change with the allocator).
+        size_t serial = 0;
     };
     const GpuMesh* gpuMesh(const Mesh* mesh);
     // `keepOrder`: draw in the list's order (blended surfaces); otherwise objects of one mesh go in one call,
@@ -63,9 +72,39 @@ private:
     void drawMeshes(const std::vector<MeshDraw>& draws, bool keepOrder, const glm::vec3& eye);
     void drawBillboards(const CameraPass& pass);
     void ensureTarget(int width, int height);
-    void setState(unsigned glTexture, const ClipRect& clip);
+    // Room for one quad's six vertices in the run it is drawn with (see the class comment); `box` bounds them.
+    Vertex* addQuad(unsigned glTexture, const ClipRect& clip, ui::Rect box);
     void flush();
     void uploadDirtyPages();
+
+    // A text's glyph quads as laid out for its string, size, rect, alignment, wrap and colour, kept while the text is
+    // drawn: most texts are the same from frame to frame, and laying one out looks every glyph up in the fonts.
+    struct PlacedGlyph {
+        std::array<glm::vec2, 4> corners;
+        std::array<glm::vec2, 4> uvs;
+        int page;
+        glm::vec4 colour;
+    };
+    struct TextKey {
+        std::string text;
+        float size;
+        ui::Rect rect;
+        ui::TextAlignment alignment;
+        bool wrap;
+        glm::vec4 colour;
+        bool operator==(const TextKey& o) const;
+    };
+    struct TextKeyHash {
+        size_t operator()(const TextKey& k) const;
+    };
+    struct LaidText {
+        std::vector<PlacedGlyph> glyphs;
+        std::uint64_t usedFrame = 0;
+    };
+    static constexpr std::uint64_t kTextKeptFrames = 120;
+    const std::vector<PlacedGlyph>& layOut(const TextCmd& text);
+    std::unordered_map<TextKey, LaidText, TextKeyHash> laidOut_;
+    std::uint64_t frameIndex_ = 0;
     unsigned glTextureOf(TextureId id) const;
 
     std::shared_ptr<FontStack> fonts_;
@@ -81,15 +120,19 @@ private:
     TextureId nextTexture_ = 1;
 
     bool inFrame_ = false, framePending_ = false;
+    void* lastFrameDone_ = nullptr;  // the fence after the last ended frame (a GLsync)
     int frameW_ = 0, frameH_ = 0;
-    // The interface's vertices since the last submit, in runs of one texture and clip: one upload, a draw a run.
-    std::vector<Vertex> batch_;
+    // The interface's quads since the last submit, in runs of one texture and clip, each with the box around its
+    // vertices: one upload, a draw a run. Runs past runCount_ are spare, their vertex storage kept for reuse.
     struct Run {
-        unsigned texture;
+        unsigned texture = 0;
         ClipRect clip;
-        size_t first;
+        ui::Rect bounds;
+        std::vector<Vertex> vertices;
     };
     std::vector<Run> runs_;
+    size_t runCount_ = 0;
+    std::vector<Vertex> batch_;  // the runs' vertices laid end to end for the upload
     int drawCalls_ = 0, lastDrawCalls_ = 0;
 
     // The 3D pass: two programs, meshes cached by pointer, stream buffers for the objects'
@@ -103,6 +146,7 @@ private:
     };
     SceneProgram plain_, cutout_;  // the second can drop fragments
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    size_t nextMeshSerial_ = 0;
     unsigned billboardVao_ = 0, billboardVbo_ = 0, instanceVbo_ = 0;
 };
 

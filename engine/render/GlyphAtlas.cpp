@@ -6,14 +6,6 @@ namespace engine::render {
 
 namespace {
 constexpr int kPad = 1;  // keeps linear filtering from bleeding a neighbour into a glyph
-
-// Empty texels are white with no alpha, so filtering at a glyph's edge does not darken it.
-GlyphAtlas::Page blankPage(int size) {
-    GlyphAtlas::Page p{Image(size, size), true};
-    for (size_t i = 0; i < p.image.pixels.size(); i += 4)
-        p.image.pixels[i] = p.image.pixels[i + 1] = p.image.pixels[i + 2] = 255;
-    return p;
-}
 }  // namespace
 
 const GlyphAtlas::Glyph& GlyphAtlas::glyph(const FontStack& fonts, int face, char32_t cp, int pixelSize) {
@@ -32,28 +24,23 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(const FontStack& fonts, int face, cha
             g.height = bm.height;
             g.left = bm.left;
             g.top = bm.top;
-            Page& p = pages_[static_cast<size_t>(g.page)];
-            for (int r = 0; r < bm.height; ++r) {
-                for (int c = 0; c < bm.width; ++c) {
-                    std::uint8_t a = bm.coverage[static_cast<size_t>(r * bm.width + c)];
-                    p.image.set(g.x + c, g.y + r, {255, 255, 255, a});
-                }
-            }
-            p.dirty = true;
+            Pending f{g.x, g.y, bm.width, bm.height, std::vector<std::uint8_t>(bm.coverage.size() * 4, 255)};
+            for (size_t i = 0; i < bm.coverage.size(); ++i) f.rgba[i * 4 + 3] = bm.coverage[i];
+            pages_[static_cast<size_t>(g.page)].pending.push_back(std::move(f));
         }
     }
     return glyphs_.emplace(key, g).first->second;
 }
 
 void GlyphAtlas::place(int w, int h, int& page, int& x, int& y) {
-    if (pages_.empty()) pages_.push_back(blankPage(pageSize_));
+    if (pages_.empty()) pages_.emplace_back();
     if (shelfX_ + w > pageSize_) {  // next shelf
         shelfY_ += shelfH_;
         shelfX_ = 0;
         shelfH_ = 0;
     }
     if (shelfY_ + h > pageSize_) {  // next page
-        pages_.push_back(blankPage(pageSize_));
+        pages_.emplace_back();
         shelfX_ = shelfY_ = shelfH_ = 0;
     }
     page = static_cast<int>(pages_.size()) - 1;

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "engine/render/FontStack.h"
-#include "engine/render/Image.h"
 
 namespace engine::render {
 
 // Glyph bitmaps packed on demand into square RGBA pages (white, alpha = coverage), shelf by shelf.
-// Page rows run in texture order: row 0 is v = 0. The backend uploads pages whose `dirty` flag is set.
+// Page rows run in texture order: row 0 is v = 0. The atlas keeps no picture of its pages: each starts as the
+// backend's texture of `kEmpty` texels, and the glyphs placed on it since the backend last looked wait in `pending`
+// for their upload.
 class GlyphAtlas {
 public:
     struct Glyph {
@@ -18,9 +19,15 @@ public:
         int x = 0, y = 0, width = 0, height = 0;  // in the page
         int left = 0, top = 0;                    // from the pen on the baseline, top up
     };
+    // Empty texels are white with no alpha, so filtering at a glyph's edge does not darken it.
+    static constexpr std::uint8_t kEmpty[4] = {255, 255, 255, 0};
+    // A glyph's texels (its padding aside), rows top first, to be written at (x, y) of its page.
+    struct Pending {
+        int x = 0, y = 0, width = 0, height = 0;
+        std::vector<std::uint8_t> rgba;
+    };
     struct Page {
-        Image image;
-        bool dirty = true;
+        std::vector<Pending> pending;
     };
 
     explicit GlyphAtlas(int pageSize = 1024) : pageSize_(pageSize) {}

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -102,10 +103,34 @@ TEST(RenderFont, AtlasPacksGlyphsWithoutOverlapAndCachesThem) {
             EXPECT_TRUE(apart) << "glyphs " << i << " and " << j << " overlap";
         }
     }
+    // Each glyph waits for its upload once, at its own rect: white texels, its coverage in alpha.
+    size_t waiting = 0;
+    for (size_t p = 0; p < atlas.pages().size(); ++p) {
+        for (const GlyphAtlas::Pending& w : atlas.pages()[p].pending) {
+            ++waiting;
+            auto placed = std::find_if(got.begin(), got.end(), [&](const GlyphAtlas::Glyph& g) {
+                return g.page == static_cast<int>(p) && g.x == w.x && g.y == w.y;
+            });
+            ASSERT_NE(placed, got.end());
+            EXPECT_EQ(w.width, placed->width);
+            EXPECT_EQ(w.height, placed->height);
+            ASSERT_EQ(w.rgba.size(), static_cast<size_t>(w.width * w.height * 4));
+            int inked = 0;
+            for (size_t i = 0; i < w.rgba.size(); i += 4) {
+                EXPECT_EQ(w.rgba[i] & w.rgba[i + 1] & w.rgba[i + 2], 255);
+                inked += w.rgba[i + 3] > 0;
+            }
+            EXPECT_GT(inked, 0);
+        }
+    }
+    EXPECT_EQ(waiting, got.size());
     size_t pages = atlas.pages().size();
     const auto& again = atlas.glyph(*stack, 0, U'A', 40);
     EXPECT_EQ(again.x, got[0].x);
     EXPECT_EQ(again.page, got[0].page);
     EXPECT_EQ(atlas.pages().size(), pages);
+    size_t stillWaiting = 0;
+    for (const auto& p : atlas.pages()) stillWaiting += p.pending.size();
+    EXPECT_EQ(stillWaiting, waiting);                      // a second lookup queues nothing
     EXPECT_EQ(atlas.glyph(*stack, 0, U' ', 40).page, -1);  // nothing to draw for a space
 }

@@ -1,8 +1,10 @@
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -207,7 +209,8 @@ TEST_F(RenderGl, ScreenshotPngRoundTrips) {
     EXPECT_TRUE(near(back.rgba(0, kH - 1), {255, 128, 0, 255}));  // bottom-left stays bottom-left in the file
 }
 
-TEST_F(RenderGl, QuadsBatchUntilTheTextureOrClipChanges) {
+// A quad joins an earlier run of its texture and clip when it overlaps nothing drawn after that run.
+TEST_F(RenderGl, QuadsBatchByTextureAndClipWhereTheOrderCannotShow) {
     Image tex(1, 1);
     tex.set(0, 0, {255, 255, 255, 255});
     TextureId id = r->uploadTexture(tex);
@@ -229,11 +232,37 @@ TEST_F(RenderGl, QuadsBatchUntilTheTextureOrClipChanges) {
              g.drawQuad(a);
              g.drawQuad(b);
          }},
-        {"texture switch", 3,
+        {"texture switch over the same pixels", 3,
          [&](Renderer& g) {
              g.drawQuad(QuadCmd::rect({{0, 0}, {4, 4}}, {1, 1, 1, 1}));
              g.drawQuad(QuadCmd::rect({{0, 0}, {4, 4}}, {1, 1, 1, 1}, id));
              g.drawQuad(QuadCmd::rect({{0, 0}, {4, 4}}, {1, 1, 1, 1}));
+         }},
+        {"two textures side by side, alternating", 2,
+         [&](Renderer& g) {
+             for (int i = 0; i < 4; ++i)
+                 g.drawQuad(QuadCmd::rect({{8.0f * i, 0}, {8.0f * i + 4, 4}}, {1, 1, 1, 1}, i % 2 ? id : 0));
+         }},
+        {"edges that touch do not overlap", 2,
+         [&](Renderer& g) {
+             for (int i = 0; i < 3; ++i)
+                 g.drawQuad(QuadCmd::rect({{4.0f * i, 0}, {4.0f * i + 4, 4}}, {1, 1, 1, 1}, i == 1 ? id : 0));
+         }},
+        {"a quad over a later one stays after it", 3,
+         [&](Renderer& g) {
+             g.drawQuad(QuadCmd::rect({{0, 0}, {4, 4}}, {1, 1, 1, 1}));
+             g.drawQuad(QuadCmd::rect({{2, 0}, {6, 4}}, {1, 1, 1, 1}, id));
+             g.drawQuad(QuadCmd::rect({{20, 0}, {24, 4}}, {1, 1, 1, 1}));  // apart: joins the first
+             g.drawQuad(QuadCmd::rect({{5, 0}, {8, 4}}, {1, 1, 1, 1}));    // over the second: after it
+         }},
+        {"a clipped quad is a run of its own", 2,
+         [&](Renderer& g) {
+             QuadCmd a = QuadCmd::rect({{0, 0}, {4, 4}}, {1, 1, 1, 1});
+             QuadCmd b = QuadCmd::rect({{10, 0}, {14, 4}}, {1, 1, 1, 1});
+             b.clip = {true, {{0, 0}, {40, 40}}};
+             g.drawQuad(a);
+             g.drawQuad(b);
+             g.drawQuad(QuadCmd::rect({{20, 0}, {24, 4}}, {1, 1, 1, 1}));
          }},
         {"clip switch", 2,
          [](Renderer& g) {
@@ -249,6 +278,52 @@ TEST_F(RenderGl, QuadsBatchUntilTheTextureOrClipChanges) {
         frame(c.draw);
         EXPECT_EQ(r->lastFrameDrawCalls(), c.drawCalls) << c.name;
     }
+}
+
+// The runs may draw quads out of their call order; the picture is the one of drawing each quad in turn (read back
+// after every quad, which submits it), to the bit. Translucent quads of three textures, some clipped, many
+// overlapping, and an outlined text among them.
+TEST_F(RenderGl, BatchedQuadsDrawThePictureOfTheirCallOrder) {
+    Image a(2, 2), b(3, 1);
+    a.set(0, 0, {255, 0, 0, 200});
+    a.set(1, 1, {0, 255, 0, 90});
+    b.set(1, 0, {0, 0, 255, 255});
+    const TextureId textures[] = {0, r->uploadTexture(a), r->uploadTexture(b)};
+    std::uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    std::vector<QuadCmd> quads;
+    for (int i = 0; i < 300; ++i) {
+        float x = static_cast<float>(next(kW)), y = static_cast<float>(next(kH));
+        float w = 1.0f + static_cast<float>(next(12)), h = 1.0f + static_cast<float>(next(12));
+        glm::vec4 colour(next(256) / 255.0f, next(256) / 255.0f, next(256) / 255.0f, 0.3f + next(70) / 100.0f);
+        QuadCmd q = QuadCmd::rect({{x, y}, {x + w, y + h}}, colour, textures[next(3)]);
+        if (next(5) == 0) q.clip = {true, {{10, 8}, {40, 30}}};
+        if (next(7) == 0) q.alpha = AlphaMode::Premultiplied;
+        quads.push_back(q);
+    }
+    TextCmd text;
+    text.text = "Ab 12";
+    text.size = 14;
+    text.rect = {{4, 4}, {60, 40}};
+    text.outline = true;
+    auto draw = [&](Renderer& g, bool oneByOne) {
+        for (size_t i = 0; i < quads.size(); ++i) {
+            g.drawQuad(quads[i]);
+            if (i == quads.size() / 2) g.drawText(text);
+            if (oneByOne) r->readPixels();
+        }
+    };
+    Image batched = frame([&](Renderer& g) { draw(g, false); });
+    int batchedCalls = r->lastFrameDrawCalls();
+    Image inOrder = frame([&](Renderer& g) { draw(g, true); });
+    EXPECT_LT(batchedCalls, r->lastFrameDrawCalls());
+    ASSERT_EQ(batched.pixels.size(), inOrder.pixels.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < batched.pixels.size(); ++i) differ += batched.pixels[i] != inOrder.pixels[i];
+    EXPECT_EQ(differ, 0u);
 }
 
 TEST_F(RenderGl, PremultipliedTextureMatchesItsStraightTwin) {

@@ -122,6 +122,52 @@ TEST_F(RenderTextGl, OutlineRingsTheGlyphsWithinItsWidth) {
     EXPECT_EQ(boxOf(draw(t), isGreen).count, 0);
 }
 
+// A renderer keeps the layout of a text it drew; whatever changed since, the next frame draws what a renderer that
+// never saw the text draws.
+TEST_F(RenderTextGl, ATextDrawnAgainWithAChangeDrawsTheChange) {
+    struct Case {
+        const char* name;
+        void (*change)(TextCmd&);
+    };
+    const Case cases[] = {
+        {"the string", [](TextCmd& t) { t.text = "AB 13"; }},
+        {"the rect moves",
+         [](TextCmd& t) {
+             t.rect = {{20, 2}, {96, 34}};
+         }},
+        {"the rect widens", [](TextCmd& t) { t.rect.max.x = 88; }},
+        {"the size", [](TextCmd& t) { t.size = 14; }},
+        {"the alignment", [](TextCmd& t) { t.alignment = ui::TextAlignment::LowerRight; }},
+        {"wrapping", [](TextCmd& t) { t.wrap = false; }},
+        {"the colour",
+         [](TextCmd& t) {
+             t.colour = {1, 0, 0, 1};
+         }},
+        {"a colour tag", [](TextCmd& t) { t.text = "AB <color=#00FF00>12</color>"; }},
+        {"the outline",
+         [](TextCmd& t) {
+             t.outline = true;
+             t.outlineColour = {0, 1, 0, 1};
+         }},
+    };
+    for (const Case& c : cases) {
+        TextCmd before = text("AB 12");
+        before.rect = {{8, 2}, {40, 46}};  // two lines
+        TextCmd after = before;
+        c.change(after);
+        draw(before);
+        Image again = draw(after);
+        std::string err;
+        auto fresh = GlRenderer::create(FontStack::load({{FontStack::kLatinFont, 0}}), &err);
+        ASSERT_TRUE(fresh) << err;
+        fresh->beginFrame(kW, kH, kClear);
+        fresh->drawText(after);
+        fresh->endFrame();
+        EXPECT_EQ(again.pixels, fresh->readPixels().pixels) << c.name;
+        EXPECT_NE(again.pixels, draw(before).pixels) << c.name << ": the change shows";
+    }
+}
+
 // A colour tag draws its stretch in its colour and takes no room: the red text covers exactly the pixels
 // the plain word does.
 TEST_F(RenderTextGl, ColourTagDrawsItsRunInItsColourAndTakesNoRoom) {
