@@ -63,8 +63,8 @@ ChildRun runProgram(const std::string& dir, const std::string& script) {
     std::error_code ec;
     fs::remove_all(dataDir, ec);
 
-    std::vector<std::string> args = {STRATA_BINARY, "--headless", "--script", scriptPath, "--data-dir", dataDir,
-                                     "--fresh"};
+    std::vector<std::string> args = {STRATA_BINARY, "--headless", "--script", scriptPath,
+                                     "--data-dir",  dataDir,      "--fresh"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -23,8 +23,8 @@ Loaded load() {
         out.error = std::string("cannot load SDL2_mixer: ") + (why ? why : "unknown reason");
         return out;
     }
-#define STRATA_MIX_RESOLVE(name)                                                                                   \
-    l.name = reinterpret_cast<decltype(l.name)>(::dlsym(handle, "Mix_" #name));                                   \
+#define STRATA_MIX_RESOLVE(name) \
+    l.name = reinterpret_cast<decltype(l.name)>(::dlsym(handle, "Mix_" #name)); \
     if (!l.name && out.error.empty()) out.error = "SDL2_mixer has no Mix_" #name;
     STRATA_MIX_FUNCTIONS(STRATA_MIX_RESOLVE)
 #undef STRATA_MIX_RESOLVE

@@ -12,16 +12,16 @@ namespace engine {
 // not link the mixer: a run without sound (headless, offscreen) never loads it nor its codec libraries.
 class SdlMixerLibrary {
 public:
-#define STRATA_MIX_FUNCTIONS(X)                                                                                    \
-    X(OpenAudio)                                                                                                   \
-    X(CloseAudio)                                                                                                  \
-    X(AllocateChannels)                                                                                            \
-    X(ReserveChannels)                                                                                             \
-    X(LoadWAV_RW)                                                                                                  \
-    X(FreeChunk)                                                                                                   \
-    X(PlayChannelTimed)                                                                                            \
-    X(HaltChannel)                                                                                                 \
-    X(Volume)                                                                                                      \
+#define STRATA_MIX_FUNCTIONS(X) \
+    X(OpenAudio) \
+    X(CloseAudio) \
+    X(AllocateChannels) \
+    X(ReserveChannels) \
+    X(LoadWAV_RW) \
+    X(FreeChunk) \
+    X(PlayChannelTimed) \
+    X(HaltChannel) \
+    X(Volume) \
     X(Playing)
 #define STRATA_MIX_MEMBER(name) decltype(&::Mix_##name) name = nullptr;
     STRATA_MIX_FUNCTIONS(STRATA_MIX_MEMBER)

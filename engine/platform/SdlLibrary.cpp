@@ -21,8 +21,8 @@ Loaded load() {
         return out;
     }
     SdlLibrary& l = out.library;
-#define STRATA_SDL_RESOLVE(name)                                                                                   \
-    l.name = reinterpret_cast<decltype(l.name)>(::dlsym(handle, "SDL_" #name));                                   \
+#define STRATA_SDL_RESOLVE(name) \
+    l.name = reinterpret_cast<decltype(l.name)>(::dlsym(handle, "SDL_" #name)); \
     if (!l.name && out.error.empty()) out.error = "SDL2 has no SDL_" #name;
     STRATA_SDL_FUNCTIONS(STRATA_SDL_RESOLVE)
 #undef STRATA_SDL_RESOLVE

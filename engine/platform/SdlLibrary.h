@@ -11,27 +11,27 @@ namespace engine::platform {
 // (X11, Wayland, the sound servers), whose loading and symbol lookups were most of a headless start-up.
 class SdlLibrary {
 public:
-#define STRATA_SDL_FUNCTIONS(X)                                                                                    \
-    X(SetHint)                                                                                                     \
-    X(ResetHint)                                                                                                   \
-    X(InitSubSystem)                                                                                               \
-    X(QuitSubSystem)                                                                                               \
-    X(GetError)                                                                                                    \
-    X(RWFromFile)                                                                                                  \
-    X(CreateWindow)                                                                                                \
-    X(DestroyWindow)                                                                                               \
-    X(GetWindowSize)                                                                                               \
-    X(GetWindowFlags)                                                                                              \
-    X(SetWindowFullscreen)                                                                                         \
-    X(DisableScreenSaver)                                                                                          \
-    X(PollEvent)                                                                                                   \
-    X(GetKeyName)                                                                                                  \
-    X(GL_SetAttribute)                                                                                             \
-    X(GL_CreateContext)                                                                                            \
-    X(GL_DeleteContext)                                                                                            \
-    X(GL_MakeCurrent)                                                                                              \
-    X(GL_SetSwapInterval)                                                                                          \
-    X(GL_GetDrawableSize)                                                                                          \
+#define STRATA_SDL_FUNCTIONS(X) \
+    X(SetHint) \
+    X(ResetHint) \
+    X(InitSubSystem) \
+    X(QuitSubSystem) \
+    X(GetError) \
+    X(RWFromFile) \
+    X(CreateWindow) \
+    X(DestroyWindow) \
+    X(GetWindowSize) \
+    X(GetWindowFlags) \
+    X(SetWindowFullscreen) \
+    X(DisableScreenSaver) \
+    X(PollEvent) \
+    X(GetKeyName) \
+    X(GL_SetAttribute) \
+    X(GL_CreateContext) \
+    X(GL_DeleteContext) \
+    X(GL_MakeCurrent) \
+    X(GL_SetSwapInterval) \
+    X(GL_GetDrawableSize) \
     X(GL_SwapWindow)
 #define STRATA_SDL_MEMBER(name) decltype(&::SDL_##name) name = nullptr;
     STRATA_SDL_FUNCTIONS(STRATA_SDL_MEMBER)

@@ -152,8 +152,7 @@ std::shared_ptr<const Sprite> Assets::loadSprite(std::string_view path) {
     std::string file = resolve(path, {".png"});
     if (file.empty()) return nullptr;
     std::string bytes;
-    if (!readFile(file, bytes, 24) || bytes.size() < 24 || std::memcmp(bytes.data(), "\x89PNG", 4) != 0)
-        return nullptr;
+    if (!readFile(file, bytes, 24) || bytes.size() < 24 || std::memcmp(bytes.data(), "\x89PNG", 4) != 0) return nullptr;
     auto sprite = std::make_shared<Sprite>();
     sprite->name = lastSegment(path);
     // The IHDR chunk holds the native size; pixels are decoded by the renderer when it needs them.

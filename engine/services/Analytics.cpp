@@ -37,7 +37,10 @@ void AnalyticsService::progressionEvent(Progression status, const std::string& l
 
 void AnalyticsService::businessEvent(const std::string& currency, int amount, const std::string& itemType,
                                      const std::string& itemId, const std::string& cartType) {
-    record({"business", itemId, static_cast<double>(amount), true,
+    record({"business",
+            itemId,
+            static_cast<double>(amount),
+            true,
             {{"currency", currency}, {"itemType", itemType}, {"cartType", cartType}}});
 }
 

@@ -27,8 +27,8 @@ public:
     void designEvent(const std::string& id);
     void designEvent(const std::string& id, double value);
     void progressionEvent(Progression status, const std::string& level, std::optional<int> score = std::nullopt);
-    void businessEvent(const std::string& currency, int amount, const std::string& itemType,
-                       const std::string& itemId, const std::string& cartType);
+    void businessEvent(const std::string& currency, int amount, const std::string& itemType, const std::string& itemId,
+                       const std::string& cartType);
     // action "Show"; adType "Interstitial" or "RewardedVideo".
     void adEvent(const std::string& action, const std::string& adType, const std::string& sdkName,
                  const std::string& placement);

@@ -14,10 +14,13 @@ void AttributionService::trackEvent(const std::string& name,
 void AttributionService::trackAdRevenue(const std::string& platform, const std::string& currency, double revenue,
                                         const std::string& adUnitId, const std::string& networkName,
                                         const std::string& placement) {
-    context_->record(events_, "attribution",
-                     {"ad_revenue", adUnitId, revenue, true,
-                      {{"platform", platform}, {"currency", currency}, {"network", networkName},
-                       {"placement", placement}}});
+    context_->record(
+        events_, "attribution",
+        {"ad_revenue",
+         adUnitId,
+         revenue,
+         true,
+         {{"platform", platform}, {"currency", currency}, {"network", networkName}, {"placement", placement}}});
 }
 
 }  // namespace engine

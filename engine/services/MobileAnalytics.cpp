@@ -13,8 +13,8 @@ void MobileAnalyticsService::checkDependencies(std::function<void(bool, std::str
     const std::string result = available ? "Available" : "UnavailableOther";
     if (onWorkerThread) {
         // The answer runs on a thread of its own once the latency has passed on the main thread.
-        context_->scheduler.post(
-            [done, available, result] { std::thread([=] { done(available, result); }).join(); }, latencyFrames);
+        context_->scheduler.post([done, available, result] { std::thread([=] { done(available, result); }).join(); },
+                                 latencyFrames);
         return;
     }
     context_->scheduler.post([done, available, result] { done(available, result); }, latencyFrames);

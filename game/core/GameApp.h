@@ -20,8 +20,8 @@ public:
         std::string assetsRoot;
         std::string dataDir;  // empty: preferences in memory, no log file
         std::unique_ptr<engine::WallClock> wallClock;
-        uint64_t seed = 0;  // 0: from the clock
-        int apiLevel = 30;  // the simulated Android API level
+        uint64_t seed = 0;     // 0: from the clock
+        int apiLevel = 30;     // the simulated Android API level
         bool offline = false;  // the network counts as gone whatever the machine says
         // Where the frames go: nowhere (headless), a window, or an offscreen GL surface (screenshots in CI).
         enum class Display { None, Window, Offscreen } display = Display::None;

@@ -12,7 +12,9 @@ namespace game {
 
 STRATA_REGISTER_COMPONENT(ConnectionMgr);
 
-void ConnectionMgr::InitMsg() { Send::RegisterMsg(SendType::FloorUnlock, Listener<&ConnectionMgr::OnFloorUnlock>(this)); }
+void ConnectionMgr::InitMsg() {
+    Send::RegisterMsg(SendType::FloorUnlock, Listener<&ConnectionMgr::OnFloorUnlock>(this));
+}
 
 void ConnectionMgr::ClearMsg() {
     if (GameContext::currentOrNull())

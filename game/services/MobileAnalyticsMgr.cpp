@@ -94,10 +94,9 @@ void MobileAnalyticsMgr::OnPaidEvent(const std::string& adUnitId, const AdInfo& 
     // The threshold is the single-precision 0.01, compared in double precision.
     if (total >= static_cast<double>(0.01f)) {
         SetLastADRevenue(0.0f);
-        Log_Event("New_Total_Ads_Revenue_001",
-                  std::vector<Parameter>{{"ad_platform", std::string(kAdPlatformName)},
-                                         {"value", total},
-                                         {"currency", std::string("USD")}});
+        Log_Event("New_Total_Ads_Revenue_001", std::vector<Parameter>{{"ad_platform", std::string(kAdPlatformName)},
+                                                                      {"value", total},
+                                                                      {"currency", std::string("USD")}});
     } else {
         SetLastADRevenue(static_cast<float>(total));
     }

@@ -23,8 +23,7 @@ NotificationsMgr* NotificationsMgr::manager() {
 }
 
 int NotificationsMgr::GetSDKInt() {
-    return engine::Engine::current().services().bridge().getStaticInt(engine::Services::kBuildVersionClass,
-                                                                      "SDK_INT");
+    return engine::Engine::current().services().bridge().getStaticInt(engine::Services::kBuildVersionClass, "SDK_INT");
 }
 
 void NotificationsMgr::onCreate() {

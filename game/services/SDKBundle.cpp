@@ -81,8 +81,7 @@ void SDKBundle::GameSuccess(const std::string& level, int score) {
 }
 
 void SDKBundle::GameFailed(const std::string& level, int score) {
-    engine::Engine::current().analytics().progressionEvent(engine::AnalyticsService::Progression::Fail, level,
-                                                           score);
+    engine::Engine::current().analytics().progressionEvent(engine::AnalyticsService::Progression::Fail, level, score);
 }
 
 void SDKBundle::GameLevelEvent(int worldID, int level) {

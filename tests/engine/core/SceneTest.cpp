@@ -166,15 +166,30 @@ TEST_F(SceneTest, WorldPlacementFollowsEveryChangeUpTheTree) {
         const char* what;
         std::function<void()> change;
     } cases[] = {
-        {"grandparent moved", [&] { grand->transform().setLocalPosition({5, 0, 0}); }},
-        {"grandparent turned", [&] { grand->transform().setLocalEuler({0, 90, 0}); }},
-        {"parent scaled", [&] { parent->transform().setLocalScale({2, 3, 4}); }},
+        {"grandparent moved",
+         [&] {
+             grand->transform().setLocalPosition({5, 0, 0});
+         }},
+        {"grandparent turned",
+         [&] {
+             grand->transform().setLocalEuler({0, 90, 0});
+         }},
+        {"parent scaled",
+         [&] {
+             parent->transform().setLocalScale({2, 3, 4});
+         }},
         {"parent turned by quaternion",
          [&] { parent->transform().setLocalRotation(glm::angleAxis(0.5f, glm::vec3(1, 0, 0))); }},
-        {"child placed in world space", [&] { child->transform().setPosition({3, 3, 3}); }},
+        {"child placed in world space",
+         [&] {
+             child->transform().setPosition({3, 3, 3});
+         }},
         {"parent moved to another root, world kept", [&] { parent->setParent(other, true); }},
         {"child moved to another root, local kept", [&] { child->setParent(grand, false); }},
-        {"grandparent scaled after the moves", [&] { grand->transform().setLocalScale({0.5f, 0.5f, 0.5f}); }},
+        {"grandparent scaled after the moves",
+         [&] {
+             grand->transform().setLocalScale({0.5f, 0.5f, 0.5f});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

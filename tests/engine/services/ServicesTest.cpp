@@ -31,8 +31,8 @@ std::vector<std::string> lines(const fs::path& file) {
 }
 
 TEST(EventLogTest, OutsideTextStaysOneValidJsonLine) {
-    engine::ServiceEvent e{"design", "ad_Total_Reward_LoadFailed:no \"fill\": code 204\nretry", 0.0, false,
-                           {{"message", "a\tb\\c"}}};
+    engine::ServiceEvent e{
+        "design", "ad_Total_Reward_LoadFailed:no \"fill\": code 204\nretry", 0.0, false, {{"message", "a\tb\\c"}}};
     const std::string line = engine::EventLog::toJsonLine(5, "analytics", e);
     EXPECT_EQ(line.find('\n'), std::string::npos);
     auto j = nlohmann::json::parse(line);
@@ -79,7 +79,8 @@ TEST(ReachabilityTest, DefaultRouteOffLoopbackCountsAsOnline) {
     for (const auto& c : cases) EXPECT_EQ(engine::Reachability::hasDefaultRouteV4(c.table), c.online) << c.name;
 
     const std::string zero(32, '0');
-    EXPECT_TRUE(engine::Reachability::hasDefaultRouteV6(zero + " 00 " + zero + " 00 fe800000000000000000000000000001 "
+    EXPECT_TRUE(engine::Reachability::hasDefaultRouteV6(zero + " 00 " + zero +
+                                                        " 00 fe800000000000000000000000000001 "
                                                         "00000400 00000001 00000000 00000003 wlan0\n"));
     EXPECT_FALSE(engine::Reachability::hasDefaultRouteV6(zero + " 00 " + zero + " 00 " + zero +
                                                          " ffffffff 00000001 00000000 00200200 lo\n"));
