@@ -3,14 +3,7 @@
 # factory's coin key is written in the same commit as the wallet, so a SIGKILL (no quit sequence, no SaveGame)
 # finds the coin once, in the wallet.
 set -euo pipefail
-bin=$1
-dir=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ]; then kill -KILL "$pid" 2> /dev/null || true; fi
-    rm -rf "$dir"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/fresh_dir.sh" "$1"
 
 query() { sqlite3 "$dir/data/prefs.db" "select coalesce(i, s, f) from prefs where key='$1'" 2> /dev/null || true; }
 run() { "$bin" --headless --script "$1" --data-dir "$dir/data" > /dev/null 2>&1; }

@@ -2,14 +2,7 @@
 # A run killed by a fatal signal leaves a crash report (the signal and a backtrace) next to its log, and the next
 # start reports it through the crash bridge and says where the report is. Fresh temp data dir only.
 set -euo pipefail
-bin=$1
-dir=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ]; then kill -KILL "$pid" 2> /dev/null || true; fi
-    rm -rf "$dir"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/fresh_dir.sh" "$1"
 
 cat > "$dir/forever.txt" << 'SCRIPT'
 frames 100000000
