@@ -8,7 +8,7 @@ PACKAGES=(
     libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev fonts-dejavu-core
-    libgl1-mesa-dri libegl-mesa0 fonts-noto-cjk fonts-thai-tlwg libbullet-dev libnotify-dev
+    libgl1-mesa-dri libegl-mesa0 fonts-noto-cjk fonts-thai-tlwg libbullet-dev libnotify4
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A headless run never loads the window and sound libraries (SDL2, its mixer and the sixty-odd libraries behind
-# them): they are opened only when a window or a sound device is made, so a headless start stays short. An
+# A headless run never loads the window, sound and desktop-notification libraries (SDL2, its mixer, the
+# notification library and the dozens of libraries behind them): they are opened only when a window or a sound
+# device is made or a notification is shown, so a headless start stays short. An
 # offscreen run does open SDL2, which shows the check sees what is loaded at run time.
 set -euo pipefail
 bin=$1
@@ -12,8 +13,8 @@ loaded() { LD_DEBUG=files "$@" 2>&1 >/dev/null | grep -o 'file=[^ ]*' | sort -u 
 
 headless=$(loaded "$bin" --headless --frames 30 --data-dir "$dir/headless")
 grep -q 'file=libstdc++' <<< "$headless" || { echo "no loader output to check:"; echo "$headless"; exit 1; }
-if grep -E 'file=lib(SDL2|asound|pulse|X11|wayland)' <<< "$headless"; then
-    echo "a headless run loaded the window or sound libraries above"
+if grep -E 'file=lib(SDL2|asound|pulse|X11|wayland|notify|glib|gobject)' <<< "$headless"; then
+    echo "a headless run loaded the window, sound or notification libraries above"
     exit 1
 fi
 
