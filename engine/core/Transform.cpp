@@ -58,8 +58,11 @@ void Transform::setLocalRotation(const glm::quat& q) {
 }
 
 void Transform::setLocalEuler(const glm::vec3& degrees) {
-    localEuler_ = {normaliseDegrees(degrees.x), normaliseDegrees(degrees.y), normaliseDegrees(degrees.z)};
-    localRotation_ = eulerToQuat(degrees);
+    const glm::vec3 euler{normaliseDegrees(degrees.x), normaliseDegrees(degrees.y), normaliseDegrees(degrees.z)};
+    const glm::quat rotation = eulerToQuat(degrees);
+    if (euler == localEuler_ && rotation == localRotation_) return;
+    localEuler_ = euler;
+    localRotation_ = rotation;
     invalidate();
 }
 

@@ -19,7 +19,10 @@ public:
     Transform* parent() const;
 
     const glm::vec3& localPosition() const { return localPosition_; }
+    // Setting the value a transform already holds changes nothing and marks nothing (animators set theirs every
+    // frame, moving or not).
     void setLocalPosition(const glm::vec3& p) {
+        if (p == localPosition_) return;
         localPosition_ = p;
         invalidate();
     }
@@ -29,6 +32,7 @@ public:
     void setLocalEuler(const glm::vec3& degrees);
     const glm::vec3& localScale() const { return localScale_; }
     void setLocalScale(const glm::vec3& s) {
+        if (s == localScale_) return;
         localScale_ = s;
         invalidate();
     }
