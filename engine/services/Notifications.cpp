@@ -20,6 +20,15 @@ void NotificationService::initialize(std::vector<Channel> channels, std::functio
     if (done) context_->scheduler.post(std::move(done));
 }
 
+int64_t NotificationService::Notification::dueUtcMs(WallClock& clock) const {
+    if (!converted_ || !(convertedFrom_ == deliveryTime)) {
+        convertedUtcMs_ = clock.toUtc(deliveryTime);
+        convertedFrom_ = deliveryTime;
+        converted_ = true;
+    }
+    return convertedUtcMs_;
+}
+
 NotificationService::Notification& NotificationService::schedule(Notification n) {
     auto same = std::find_if(scheduled_.begin(), scheduled_.end(), [&](const Notification& k) { return k.id == n.id; });
     if (same != scheduled_.end()) {
@@ -35,11 +44,11 @@ void NotificationService::deliverDue(WallClock& clock, bool background) {
     const int64_t now = clock.utcNowMs();
     // Most frames nothing is due: look before sorting anything out.
     if (std::none_of(scheduled_.begin(), scheduled_.end(),
-                     [&](const Notification& n) { return clock.toUtc(n.deliveryTime) <= now; }))
+                     [&](const Notification& n) { return n.dueUtcMs(clock) <= now; }))
         return;
     std::vector<Notification> due;
     auto split = std::stable_partition(scheduled_.begin(), scheduled_.end(),
-                                       [&](const Notification& n) { return clock.toUtc(n.deliveryTime) > now; });
+                                       [&](const Notification& n) { return n.dueUtcMs(clock) > now; });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(scheduled_.end()));
     scheduled_.erase(split, scheduled_.end());
     for (auto& n : due) {

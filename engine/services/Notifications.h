@@ -30,6 +30,15 @@ public:
         std::optional<int> badgeNumber;
         std::string smallIcon, largeIcon;
         bool reschedule = false;  // set on the pending entry that `schedule` returns
+
+        // The delivery time as UTC, converted again only when `deliveryTime` changes: a local-to-UTC conversion
+        // reads the time-zone file, which must not happen every frame.
+        int64_t dueUtcMs(WallClock& clock) const;
+
+    private:
+        mutable CivilTime convertedFrom_;
+        mutable int64_t convertedUtcMs_ = 0;
+        mutable bool converted_ = false;
     };
 
     explicit NotificationService(ServiceContext* context) : context_(context) {}
