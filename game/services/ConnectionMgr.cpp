@@ -34,8 +34,9 @@ bool ConnectionMgr::HasInternet() const {
 void ConnectionMgr::OnUpdate(float dt) {
     auto* ads = ZarnGames::AdManager::Instance();
     if (ads && ads->removeADType != ZarnGames::RemoveADType::None) return;
-    if (WindowMgr::Instance().IsOpen(std::string(ConnectionTipWindow::kTypeName))) return;
+    // The cheap tests first: most frames end here without looking up the window.
     if (!inCheck || linkCount >= maxLinkCount) return;
+    if (WindowMgr::Instance().IsOpen(std::string(ConnectionTipWindow::kTypeName))) return;
     curTime += dt;
     if (curTime < checkTime) return;
     curTime = 0;
