@@ -21,6 +21,9 @@
 #ifndef STRATA_ASSETS_DIR
 #define STRATA_ASSETS_DIR "assets"
 #endif
+#ifndef STRATA_INSTALLED_ASSETS
+#define STRATA_INSTALLED_ASSETS "../share/strata/assets"
+#endif
 #ifndef STRATA_VERSION
 #define STRATA_VERSION "dev"
 #endif
@@ -40,7 +43,8 @@ void usage() {
         "  --frames N          run N frames, then quit through the normal quit sequence\n"
         "  --seconds S         run S seconds of frames, then quit\n"
         "  --data-dir DIR      the player's data (default $XDG_DATA_HOME/strata, else ~/.local/share/strata)\n"
-        "  --assets DIR        the packaged resources (default: the source tree's assets/)\n"
+        "  --assets DIR        the packaged resources (default: share/strata/assets beside the installed\n"
+        "                      program, else the source tree's assets/)\n"
         "  --script FILE       run a scenario file (see README) and exit with its result\n"
         "  --fresh             start from an empty data dir: removes the game's own files, and refuses (removing\n"
         "                      nothing) a dir that holds anything else or that another run is using\n"
@@ -58,6 +62,18 @@ void usage() {
     for (auto& a : game::PlayerActions::List()) std::printf("  %s\n", a.c_str());
 }
 
+// An installed program finds its assets where the install put them, relative to itself (bin/strata and
+// share/strata/assets); one run from its build tree falls back to the source tree it was built from.
+std::string defaultAssetsDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = (exe.parent_path() / STRATA_INSTALLED_ASSETS).lexically_normal();
+        if (std::filesystem::is_directory(installed / "refdata", ec)) return installed.string();
+    }
+    return STRATA_ASSETS_DIR;
+}
+
 std::string defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/strata";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/strata";
@@ -71,7 +87,7 @@ int main(int argc, char** argv) {
     bool offscreen = false;
     long frames = -1;
     std::string dataDir = defaultDataDir();
-    std::string assets = STRATA_ASSETS_DIR;
+    std::string assets;
     std::string script;
     bool fresh = false;
     uint64_t seed = 0;
@@ -128,6 +144,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "strata: unknown option %s (see --help)\n", a.c_str());
             return 2;
         }
+    }
+
+    if (assets.empty()) assets = defaultAssetsDir();
+    if (std::error_code ec; !std::filesystem::is_directory(assets, ec)) {
+        std::fprintf(stderr, "strata: no game assets at %s (give the folder with --assets DIR)\n", assets.c_str());
+        return 2;
     }
 
     // A script is read and checked whole before the data dir is touched: a broken one changes nothing.

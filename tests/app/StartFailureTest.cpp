@@ -49,4 +49,12 @@ TEST_F(StartFailureTest, AMissingFloorTableEndsTheRunWithStatusTwo) {
     }
 }
 
+TEST_F(StartFailureTest, AMissingAssetsFolderIsNamedBeforeTheDataDirIsMade) {
+    const auto run = runProgram("--headless --frames 1 --assets " + quoted((dir / "nowhere").string()) +
+                                " --data-dir " + quoted((dir / "data").string()));
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.errors.find("no game assets at"), std::string::npos) << run.errors;
+    EXPECT_FALSE(fs::exists(dir / "data"));
+}
+
 }  // namespace
