@@ -23,6 +23,7 @@
 #include "game/progression/BoostMgr.h"
 #include "game/progression/CEOMgr.h"
 #include "game/progression/GuideMgr.h"
+#include "game/profile/GradeMgr.h"
 #include "game/progression/NoticeMgr.h"
 #include "game/progression/OfflineMgr.h"
 #include "game/progression/RateMgr.h"
@@ -65,6 +66,7 @@ void Launch::InitLogic() {
     ObjectPool::Instance().Init();
     ResetWorldMgr::Instance().Init();
     BattleMgr::Instance().Init();
+    GradeMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
     CEOMgr::Instance().Init();
     UpgradeMgr::Instance().Init();
