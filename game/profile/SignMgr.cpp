@@ -83,11 +83,16 @@ void SignMgr::TrySign(int day) {
     }
     info->Refresh();
     if (info->signState != SignState::CanSign) return;
-    SetSignDay(SignDay() + 1);
+    // The new day and date are both stored before anyone hears of the claim: a window redrawn on the message
+    // must not still offer tomorrow's day as claimable.
+    const int newDay = SignDay() + 1;
+    LocalSave::SetInt(SIGN_DAY_KEY, newDay);
     const engine::CivilTime today = engine::Engine::current().wallClock().localToday();
     LocalSave::SetString(LAST_SIGNED_TIME, engine::text::formatDateTimeUS(today));
     ComputeInterval();
     RefreshAll();
+    Send::SendMsg(SendType::TaskValueChange, MakeArgs(TaskType::SignInDay));
+    Send::SendMsg(SendType::SignDayChange, MakeArgs(newDay));
     CurrencyMgr& cash = CurrencyMgr::Instance();
     cash.SetGold(cash.Gold() + info->refSign->RewardNum);
 }

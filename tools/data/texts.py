@@ -1489,4 +1489,38 @@ ROWS = [
     ("LATER", dict(
         CN="稍后", DE="SPÄTER", ES="MÁS TARDE", FR="PLUS TARD", ID="NANTI", IT="PIÙ TARDI", JA="あとで",
         KO="나중에", PT="DEPOIS", RU="ПОЗЖЕ", TH="ภายหลัง", TR="SONRA", VI="ĐỂ SAU", ZH_TW="稍後")),
+    # --- windows nothing opens: CEO hiring, daily sign-in, pause -------------------
+    ("CEOS", dict(
+        CN="总裁", DE="CHEFS", ES="DIRECTORES", FR="DIRIGEANTS", ID="CEO", IT="DIRETTORI", JA="CEO",
+        KO="CEO", PT="DIRETORES", RU="ДИРЕКТОРА", TH="ซีอีโอ", TR="CEO'LAR", VI="GIÁM ĐỐC", ZH_TW="總裁")),
+    ("NOT HIRED", dict(
+        CN="未雇用", DE="NICHT ANGESTELLT", ES="NO CONTRATADO", FR="NON EMBAUCHÉ", ID="BELUM DIREKRUT",
+        IT="NON ASSUNTO", JA="未雇用", KO="미고용", PT="NÃO CONTRATADO", RU="НЕ НАНЯТ", TH="ยังไม่จ้าง",
+        TR="İŞE ALINMADI", VI="CHƯA THUÊ", ZH_TW="未僱用")),
+    ("HIRE A CEO", dict(
+        CN="雇用总裁", DE="CHEF EINSTELLEN", ES="CONTRATAR DIRECTOR", FR="EMBAUCHER", ID="REKRUT CEO",
+        IT="ASSUMI DIRETTORE", JA="CEOを雇う", KO="CEO 고용", PT="CONTRATAR DIRETOR", RU="НАНЯТЬ",
+        TH="จ้างซีอีโอ", TR="CEO İŞE AL", VI="THUÊ GIÁM ĐỐC", ZH_TW="僱用總裁")),
+    ("DAILY REWARD", dict(
+        CN="每日奖励", DE="TAGESBONUS", ES="PREMIO DIARIO", FR="RÉCOMPENSE DU JOUR", ID="HADIAH HARIAN",
+        IT="PREMIO GIORNALIERO", JA="デイリー報酬", KO="일일 보상", PT="PRÊMIO DIÁRIO", RU="НАГРАДА ДНЯ",
+        TH="รางวัลรายวัน", TR="GÜNLÜK ÖDÜL", VI="THƯỞNG NGÀY", ZH_TW="每日獎勵")),
+    ("Day {0}", dict(
+        CN="第{0}天", DE="Tag {0}", ES="Día {0}", FR="Jour {0}", ID="Hari {0}", IT="Giorno {0}",
+        JA="{0}日目", KO="{0}일차", PT="Dia {0}", RU="День {0}", TH="วันที่ {0}", TR="{0}. gün",
+        VI="Ngày {0}", ZH_TW="第{0}天")),
+    ("CLAIM", dict(
+        CN="领取", DE="HOLEN", ES="RECOGER", FR="PRENDRE", ID="AMBIL", IT="RITIRA", JA="受け取る",
+        KO="받기", PT="PEGAR", RU="ВЗЯТЬ", TH="รับ", TR="AL", VI="NHẬN", ZH_TW="領取")),
+    ("CLAIMED", dict(
+        CN="已领取", DE="ERHALTEN", ES="RECOGIDO", FR="PRIS", ID="DIAMBIL", IT="RITIRATO", JA="受取済み",
+        KO="받음", PT="PEGO", RU="ПОЛУЧЕНО", TH="รับแล้ว", TR="ALINDI", VI="ĐÃ NHẬN", ZH_TW="已領取")),
+    ("LOCKED", dict(
+        CN="未解锁", DE="GESPERRT", ES="BLOQUEADO", FR="VERROUILLÉ", ID="TERKUNCI", IT="BLOCCATO",
+        JA="ロック中", KO="잠김", PT="BLOQUEADO", RU="ЗАКРЫТО", TH="ล็อก", TR="KİLİTLİ", VI="ĐÃ KHÓA",
+        ZH_TW="未解鎖")),
+    ("PAUSED", dict(
+        CN="已暂停", DE="PAUSE", ES="EN PAUSA", FR="EN PAUSE", ID="JEDA", IT="IN PAUSA", JA="一時停止",
+        KO="일시 정지", PT="PAUSADO", RU="ПАУЗА", TH="หยุดชั่วคราว", TR="DURAKLATILDI", VI="TẠM DỪNG",
+        ZH_TW="已暫停")),
 ]
