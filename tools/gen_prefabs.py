@@ -15,6 +15,7 @@ What it writes (all paths under assets/):
     Prefab/Floor/<FloorName>.json   one chamber per world
     Prefab/Product/<key>.json       every product model a floor, a shelf or a card can ask for
     Prefab/Antique/Antique.json     the stone marker that rides on a product
+    Prefab/Antique/antique_<i>.json the antique window's dig: the relic in its clods, under its dust
     Prefab/Particles/<name>.json    the scene effects this tool owns (see PARTICLE_NAMES); the interface
                                     effects in that folder are written by hand
     Prefab/Num/<glyph>.json         the 3D glyphs of the gain pop-ups
@@ -1518,6 +1519,71 @@ def antique_marker():
     ])
 
 
+# The dig of the antique window: the relic inside a block of clods, under a coat of dust. The window's hammer
+# knocks the clods (layer "Stone") loose; its brush erases the dust flecks, the points of the "stains" cover
+# (layer "Dust" for the brush's ray). Sizes are in the window camera's units: the relic is about 0.75 across.
+DIG_RELIC_SCALE = 14.0
+DIG_CLODS = 18
+DIG_CLOD_RADIUS = 0.6
+DIG_CLOD_SIZE = 0.5
+DIG_FLECKS = 90
+DIG_DUST_RADIUS = 0.42
+DIG_STONE_COLOURS = ["#7D6A58", "#6E5C4B", "#8A7764"]
+DIG_DUST_COLOUR = "#9C8266"
+
+
+def sphere_points(n, radius, y_squash=1.0):
+    """n points spread evenly over a sphere (a golden-angle spiral), rounded for stable output."""
+    pts = []
+    golden = math.pi * (3 - math.sqrt(5))
+    for i in range(n):
+        y = 1 - 2 * (i + 0.5) / n
+        r = math.sqrt(max(0.0, 1 - y * y))
+        a = golden * i
+        pts.append((round(radius * r * math.cos(a), 4), round(radius * y * y_squash, 4),
+                    round(radius * r * math.sin(a), 4)))
+    return pts
+
+
+def facing(p):
+    """Euler angles that turn a thin piece's local z towards the direction p."""
+    x, y, z = p
+    yaw = math.degrees(math.atan2(x, z))
+    pitch = -math.degrees(math.atan2(y, math.hypot(x, z)))
+    return (round(pitch, 2), round(yaw, 2), 0)
+
+
+def with_layer(n, layer):
+    """The node and everything below it on one layer."""
+    n["layer"] = layer
+    for c in n.get("children", []):
+        with_layer(c, layer)
+    return n
+
+
+def antique_dig(index):
+    # The relic lies on a layer nothing queries or collides with: only the window camera sees it.
+    relic = with_layer(relic_model(index), "StoneHide")
+    clods = []
+    for i, p in enumerate(sphere_points(DIG_CLODS, DIG_CLOD_RADIUS)):
+        colour = DIG_STONE_COLOURS[i % len(DIG_STONE_COLOURS)]
+        e = facing(p)
+        clods.append(node(f"clod{i}", p, (e[0], e[1], (i * 37) % 90), (DIG_CLOD_SIZE, DIG_CLOD_SIZE * 0.8,
+                                                                       DIG_CLOD_SIZE * 0.7), layer="Stone",
+                          comps=[renderer("bevelBox", colour), comp("BoxCollider", size=[1, 1, 1])]))
+    flecks = [node(f"dust{i}", p, facing(p), (0.16, 0.16, 0.03), layer="Dust",
+                   comps=[renderer("sphere", DIG_DUST_COLOUR)])
+              for i, p in enumerate(sphere_points(DIG_FLECKS, DIG_DUST_RADIUS, 1.1))]
+    s = DIG_RELIC_SCALE
+    return node(f"antique_{index}", layer="StoneHide", children=[node("Root", layer="StoneHide", children=[
+        node("relic", None, None, (s, s, s), children=[relic], layer="StoneHide"),
+        node("clodbroken", layer="StoneHide", children=clods),
+        node("stains", layer="Dust", comps=[comp("PaintSurface"),
+                                            comp("SphereCollider", radius=DIG_DUST_RADIUS + 0.04)],
+             children=flecks),
+    ])])
+
+
 def product_pos(keys):
     entries = []
     for k in keys:
@@ -1781,7 +1847,7 @@ KNOWN_COMPONENTS = {
     "ColorProxy": ["Color1Arr", "Color2Arr"], "OilProxy": ["Low", "Heigh"], "RotateProxy": ["speed"],
     "Txt3DProxy": ["halfStr", "fullStr", "doubleStr"], "LangProxy": ["baseKey"],
     "VisibleProxy": [], "Txt3DModule": [], "LookCameraProxy": [], "MineProxy": [], "SoldierClickProxy": [],
-    "AntiqueProxy": [],
+    "AntiqueProxy": [], "PaintSurface": [],
 }
 KNOWN_MESHES = {"box", "bevelBox", "cylinder", "cone", "sphere", "capsule", "plane", "quad", "octahedron", "hexPrism"}
 
@@ -2228,6 +2294,9 @@ def build(t):
     for k in keys:
         out[f"Prefab/Product/{k}.json"] = product_template(k, looks)
     out["Prefab/Antique/Antique.json"] = antique_marker()
+    for r in t.antiques:
+        i = int(r["AntiqueIndex"])
+        out[f"Prefab/Antique/antique_{i}.json"] = antique_dig(i)
     for name, tpl in particles().items():
         out[f"Prefab/Particles/{name}.json"] = tpl
     for g in glyph_names(t):
@@ -2237,6 +2306,38 @@ def build(t):
     for name, c in controllers().items():
         out[f"Anim/{name}.json"] = c
     return out
+
+
+def check_digs(t, out):
+    """The antique window binds "Root/clodbroken" (clods with colliders on "Stone") and "Root/stains" (the dust
+    cover with its collider on "Dust"); the factory camera must see none of it."""
+    errs = []
+    window_layers = {"Stone", "StoneHide", "Dust"}
+
+    def walk(n):
+        yield n
+        for c in n.get("children", []):
+            yield from walk(c)
+
+    for r in t.antiques:
+        i = int(r["AntiqueIndex"])
+        tpl = out.get(f"Prefab/Antique/antique_{i}.json")
+        if not tpl:
+            errs.append(f"antique {i}: no dig template Prefab/Antique/antique_{i}.json")
+            continue
+        root = child(tpl, "Root")
+        clods = child(root, "clodbroken") if root else None
+        stains = child(root, "stains") if root else None
+        if not clods or len(clods.get("children", [])) < 4:
+            errs.append(f"antique {i}: Root/clodbroken needs its clods")
+        elif any(c.get("layer") != "Stone" or not comps_of(c, "BoxCollider") for c in clods["children"]):
+            errs.append(f"antique {i}: every clod needs a collider on the layer Stone")
+        if not stains or not comps_of(stains, "PaintSurface") or stains.get("layer") != "Dust" or not (
+                comps_of(stains, "SphereCollider") or comps_of(stains, "BoxCollider")):
+            errs.append(f"antique {i}: Root/stains needs a PaintSurface and a collider on the layer Dust")
+        if any(n.get("layer") not in window_layers for n in walk(tpl)):
+            errs.append(f"antique {i}: a part lies on a layer the factory camera draws")
+    return errs
 
 
 def run_rules(t, out, assets):
@@ -2264,6 +2365,7 @@ def run_rules(t, out, assets):
             size = max(first.get("scale", (1, 1, 1)))
             if not 0.7 * PRODUCT_SIZE <= size <= 1.25 * PRODUCT_SIZE:
                 errs.append(f"product {k}: the model is {size:.3f} across, not about {PRODUCT_SIZE}")
+    errs += check_digs(t, out)
     for m in t.maps:
         p = f"Prefab/Factory/{m['MapName']}.json"
         if p not in out:
