@@ -646,6 +646,20 @@ def controllers():
     c["Machine"] = {"defaultState": "Work", "transitions": [], "states": [anim_state("Work", 0.8, [
         ("Press", "position", [(0, (0, 0.0, 0)), (0.3, (0, -0.035, 0)), (0.4, (0, -0.035, 0)), (0.8, (0, 0.0, 0))]),
         spin("Gear", 0.8, 2, 1)], loop=True)]}
+    # The antique window's tools: the hammer punches on "Hit"; the brush scrubs on "Brush" until "Idle".
+    c["AntiqueHammer"] = {
+        "defaultState": "Idle",
+        "states": [anim_state("Idle", 0.1, [("", "scale", [(0, (1, 1, 1))])]),
+                   anim_state("Hit", 0.25, [("", "scale", [(0, (1, 1, 1)), (0.1, (1.3, 0.8, 1)), (0.25, (1, 1, 1))])])],
+        "transitions": [{"from": "Any", "to": "Hit", "trigger": "Hit"},
+                        {"from": "Hit", "to": "Idle", "hasExitTime": True, "exitTime": 1.0}]}
+    c["AntiqueBrush"] = {
+        "defaultState": "Idle",
+        "states": [anim_state("Idle", 0.1, [("", "scale", [(0, (1, 1, 1))])]),
+                   anim_state("Brush", 0.3, [("", "scale", [(0, (1, 1, 1)), (0.15, (0.88, 1.08, 1)),
+                                                            (0.3, (1, 1, 1))])], loop=True)],
+        "transitions": [{"from": "Any", "to": "Brush", "trigger": "Brush"},
+                        {"from": "Any", "to": "Idle", "trigger": "Idle"}]}
     c["TeachBob"] = {"defaultState": "Bob", "transitions": [], "states": [anim_state("Bob", 0.7, [
         ("", "position", [(0, (0, 0.09, 0)), (0.35, (0, 0.12, 0)), (0.7, (0, 0.09, 0))])], loop=True)]}
     return c
@@ -1523,9 +1537,9 @@ def antique_marker():
 # knocks the clods (layer "Stone") loose; its brush erases the dust flecks, the points of the "stains" cover
 # (layer "Dust" for the brush's ray). Sizes are in the window camera's units: the relic is about 0.75 across.
 DIG_RELIC_SCALE = 14.0
-DIG_CLODS = 18
+DIG_CLODS = 26
 DIG_CLOD_RADIUS = 0.6
-DIG_CLOD_SIZE = 0.5
+DIG_CLOD_SIZE = 0.42
 DIG_FLECKS = 90
 DIG_DUST_RADIUS = 0.42
 DIG_STONE_COLOURS = ["#7D6A58", "#6E5C4B", "#8A7764"]

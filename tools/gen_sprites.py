@@ -963,6 +963,48 @@ def _variant(fn, *args):
 
 
 # name -> (draw function, 9-slice border or None)
+
+# --- The antique dig: its two tools, the light behind a clean antique, the ad mark --------------------
+def icon_hammer():
+    ic = Icon()
+    handle = [(44, 40), (56, 40), (62, 92), (50, 94)]
+    ic.part([handle], WOOD, WOOD_DARK)
+    head = [(18, 18), (76, 10), (82, 36), (24, 44)]
+    ic.part([head], STEEL, STEEL_DARK, split=30)
+    ic.flat([[(70, 12), (76, 10), (82, 36), (76, 37)]], STEEL_DARK)
+    ic.shine(34, 20, 9, 3, 0.6)
+    return ic.done()
+
+
+def icon_brush():
+    ic = Icon()
+    ic.part([rrect_path(42, 8, 58, 52, 6)], WOOD, WOOD_DARK)
+    ic.part([rrect_path(34, 48, 66, 60, 3)], STEEL, STEEL_DARK)
+    bristles = [(32, 60), (68, 60), (74, 92), (26, 92)]
+    ic.part([bristles], "#F2D49B", "#C9A56A", split=80)
+    for x in (38, 46, 54, 62):
+        ic.line([(x, 64), (x + (x - 50) * 0.25, 88)], 1.6, "#B08A50", outline=False)
+    return ic.done()
+
+
+def light_glow():
+    """A soft golden light, brightest in the middle: it shines behind a cleaned antique."""
+    cv = Canvas(ICON_SIZE * 2, ICON_SIZE * 2)
+    n = cv.w
+    steps = 32
+    for i in range(steps, 0, -1):
+        r = n / 2 * i / steps
+        cv.paint(cv.fill([circle_path(n / 2, n / 2, r)]), rgb("#FFE27A"), 0.035 + 0.02 * (steps - i) / steps)
+    return cv
+
+
+def icon_video():
+    ic = Icon()
+    ic.part([rrect_path(10, 26, 70, 74, 10)], ORANGE, ORANGE_DARK, split=54)
+    ic.part([[(70, 44), (90, 30), (90, 70), (70, 56)]], ORANGE, ORANGE_DARK)
+    ic.flat([[(32, 38), (52, 50), (32, 62)]], WHITE)
+    return ic.done()
+
 SPRITES = {
     # panels and frames
     "panel_navy": (lambda: panel(NAVY, NAVY_DEEP, NAVY_RIM_TOP, NAVY_RIM), PANEL_BORDER),
@@ -1001,6 +1043,10 @@ SPRITES = {
     "icon_chest": (icon_chest, None),
     "icon_news": (icon_news, None),
     "icon_tip": (icon_exclaim, None),
+    "icon_hammer": (icon_hammer, None),
+    "icon_brush": (icon_brush, None),
+    "light_glow": (light_glow, None),
+    "icon_video": (icon_video, None),
     # names the game asks for directly
     "coin_02": (icon_coin, None),
     "coin_34": (icon_coin_stack, None),

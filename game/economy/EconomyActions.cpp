@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/core/Enum.h"
+#include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/text/Text.h"
 #include "engine/ui/Button.h"
@@ -25,6 +27,7 @@
 #include "game/economy/OilMgr.h"
 #include "game/economy/UpgradeInfo.h"
 #include "game/economy/UpgradeMgr.h"
+#include "game/factory_windows/AntiqueWindow.h"
 #include "game/factory_windows/FloorCardView.h"
 #include "game/factory_windows/FloorCardWindow.h"
 #include "game/factory_windows/GameClearWindow.h"
@@ -355,64 +358,40 @@ std::string oilCollect(const Args& a) {
     return {};
 }
 
-// Tapping an antique marker (the dig it opens, with its reward) and the floor the dig offers to place it on.
-// The antique window has no buttons yet: the sell and place actions do what they are to do.
-struct Dig {
-    int antiqueIndex;
-    double gold;
-    FloorInfo* floor;
-};
-Dig digAntique() {
-    Dig d{};
-    d.gold = AntiqueProxy::OpenDig();
-    d.antiqueIndex = AntiqueMgr::Instance().GetAntiqueIndex();
-    FactoryInfo* factory = FactoryMgr::Instance().GetCurrentFactory();
-    d.floor = factory ? factory->GetReplaceFloor(d.antiqueIndex) : nullptr;
-    return d;
-}
-
-std::string antiqueSell(const Args&) {
-    auto& am = AntiqueMgr::Instance();
-    if (am.AntiqueFirstTeach()) return "the first antique can only be placed";
-    Dig d = digAntique();
-    SettingsMgr::Instance().PlaySound(SoundType::Collect);
-    am.SetAntiqueSaveIdnex(am.AntiqueSaveIdnex() + 1);
-    CurrencyMgr::Instance().AddCoin(d.gold);
-    Send::SendMsg(SendType::ShowFlyCoin, MakeArgs(CurrencyType::Cash, glm::vec3(0.0f), 20));
-    WindowMgr::Instance().CloseWindow("AntiqueWindow");
-    ZarnGames::AdManager::Instance()->ShowInterstitialAD();
+// The antique marker riding on a product: the tap that opens its dig.
+std::string antiqueTap(const Args&) {
+    AntiqueProxy* marker = engine::Engine::current().scene().firstLive<AntiqueProxy>();
+    if (!marker) return "no antique marker is in the mine";
+    marker->onColliderClick();
     return {};
 }
 
+AntiqueWindow* openDig() {
+    AntiqueWindow* win = AntiqueWindow::Instance();
+    return win && WindowMgr::Instance().IsOpen("AntiqueWindow") ? win : nullptr;
+}
+
+// The dig's sell button, once the antique is clean.
+std::string antiqueSell(const Args&) {
+    AntiqueWindow* win = openDig();
+    if (!win) return "no antique window is open";
+    if (!press(win->btnSell)) return "the antique window shows no sell button";
+    return {};
+}
+
+// The dig's replace button: the floor it offers may be named to check it.
 std::string antiquePlace(const Args& a) {
-    Dig d = digAntique();
-    if (!d.floor) {
-        WindowMgr::Instance().CloseWindow("AntiqueWindow");
+    AntiqueWindow* win = openDig();
+    if (!win) return "no antique window is open";
+    if (!win->floorInfo || !win->ReplaceRoot || !win->ReplaceRoot->treeActive())
         return "the antique window offers no floor";
-    }
     if (!a.empty()) {
         int id = 0;
         if (auto e = intArg(a, 0, id, "FLOORID"); !e.empty()) return e;
-        if (d.floor->RefFloor->FloorID != id) {
-            WindowMgr::Instance().CloseWindow("AntiqueWindow");
-            return "the antique window offers floor " + std::to_string(d.floor->RefFloor->FloorID);
-        }
+        if (win->floorInfo->RefFloor && win->floorInfo->RefFloor->FloorID != id)
+            return "the antique window offers floor " + std::to_string(win->floorInfo->RefFloor->FloorID);
     }
-    auto place = [d] {
-        auto& am = AntiqueMgr::Instance();
-        d.floor->SetAntique(d.antiqueIndex);
-        Send::SendMsg(SendType::MoveCameraToReplace, MakeArgs(d.floor));
-        am.SetAntiqueSaveIdnex(am.AntiqueSaveIdnex() + 1);
-        WindowMgr::Instance().CloseWindow("AntiqueWindow");
-    };
-    click();
-    auto& am = AntiqueMgr::Instance();
-    if (am.AntiqueFirstTeach()) {
-        place();
-        am.SetAntiqueFirstTeach(false);
-    } else {
-        ZarnGames::AdManager::Instance()->ShowRewardAD(ZarnGames::AdType::ReplaceProduct, place);
-    }
+    if (!press(win->btnReplace)) return "the antique window shows no replace button";
     return {};
 }
 
@@ -444,6 +423,7 @@ std::string worldReset(const Args&) {
     PlayerActions::Register("drill.skip", "", drillSkip);
     PlayerActions::Register("oil.buy", "FACTORYID", oilBuy);
     PlayerActions::Register("oil.collect", "FACTORYID", oilCollect);
+    PlayerActions::Register("antique.tap", "", antiqueTap);
     PlayerActions::Register("antique.sell", "", antiqueSell);
     PlayerActions::Register("antique.place", "[FLOORID]", antiquePlace);
     return true;

@@ -3,10 +3,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Enum.h"
-#include "engine/core/Layers.h"
 #include "engine/log/Log.h"
 #include "game/config/RefFloor.h"
-#include "game/core/ObjectPool.h"
 #include "game/core/Send.h"
 #include "game/core/SettingsMgr.h"
 #include "game/core/Util.h"
@@ -14,8 +12,7 @@
 #include "game/economy/FloorInfo.h"
 #include "game/economy/ResetWorldMgr.h"
 #include "game/factory_windows/NewDrillWindow.h"
-#include "game/scene/FactoryViewMgr.h"
-#include "game/scene/MineProxy.h"
+#include "game/factory_windows/WindowProductModel.h"
 #include "game/services/AdManager.h"
 
 namespace game {
@@ -27,9 +24,6 @@ constexpr int kOKListener = 1;
 // The first factory's floors (table ids) whose OK points somewhere in a game never cleared.
 constexpr int kOilFloorID = 3;
 constexpr int kNewDrillFloorID = 5;
-// Every product key holding this part shows at the place of the first one.
-constexpr const char* kSharedPlacePart = "Mineral3_";
-constexpr const char* kSharedPlaceKey = "Mineral3_1";
 }  // namespace
 
 void NewFloorWindow::InitCtrl() {
@@ -69,37 +63,7 @@ void NewFloorWindow::SetData(FloorInfo* info, int id) {
     }
     const std::string key =
         engine::enumText(floorInfo->RefFloor->ProductType) + "_" + std::to_string(floorInfo->GetProductID());
-    const std::string placeKey = key.find(kSharedPlacePart) != std::string::npos ? kSharedPlaceKey : key;
-    const auto& places = FactoryViewMgr::Instance().ShowProductDataDic;
-    auto place = places.find(placeKey);
-    if (place == places.end()) {
-        engine::logError("modlePosDic is Error " + key);
-        return;
-    }
-
-    if (auto cached = modleDic.find(key); cached != modleDic.end() && cached->second) {
-        productGO = cached->second;
-    } else {
-        engine::SceneObject* model = ObjectPool::Instance().GetGO("Product", key, ProductModleTR, true);
-        if (!model) return;  // the pool logged the missing template
-        model->transform().setLocalScale(glm::vec3(1.0f));
-        if (auto* proxy = model->get<MineProxy>()) proxy->setEnabled(false);
-        engine::layers::setRecursively(model, engine::layers::Miner, true);
-        engine::SceneObject* first = model->child(0);
-        if (!first) {
-            engine::logError(key + "child is null!");
-            model->setActive(false);
-            return;
-        }
-        productGO = first;
-        modleDic[key] = first;
-    }
-    engine::SceneObject* go = productGO.get();
-    auto& tr = go->transform();
-    tr.setLocalPosition(place->second.Pos);
-    tr.setLocalEuler(place->second.Angle);
-    tr.setLocalScale(place->second.Scale);
-    go->setActive(true);
+    productGO = ShowWindowProductModel(key, ProductModleTR, modleDic);
 }
 
 void NewFloorWindow::OnOKClick() {

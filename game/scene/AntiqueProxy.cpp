@@ -34,8 +34,8 @@ double AntiqueProxy::OpenDig() {
     SettingsMgr::Instance().PlaySound(SoundType::Click);
     ZarnGames::SDKBundle::TrackCustomEvent("archeology", {std::string("click")});
     double gold = FactoryMgr::Instance().FactorysPerSecondIncome * ToolMgr::Instance().Range(10, 30) * 3;
-    WindowMgr::Instance().OpenWindow("AntiqueWindow");
-    AntiqueWindow::Instance().SetData(gold);
+    WindowMgr::Instance().OpenWindow<AntiqueWindow>();
+    if (auto* win = AntiqueWindow::Instance()) win->SetData(gold);
     return gold;
 }
 

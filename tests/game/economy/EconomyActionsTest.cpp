@@ -14,6 +14,7 @@
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorCardInfo.h"
 #include "game/progression/BoostMgr.h"
+#include "game/scene/AntiqueProxy.h"
 #include "game/windows/MsgTipWindow.h"
 #include "tests/support/ShippedGame.h"
 
@@ -68,7 +69,8 @@ TEST_F(EconomyActions, ButtonsNotOnScreenFailTheLineAndRefusedPressesBehaveAsThe
         {"research.buy 999999", "no research line 999999"},
         {"boost.add Boost_x3", "unknown boost type Boost_x3"},
         {"oil.collect 1", "factory 1 has no oil well ready to drill"},
-        {"antique.sell", "the first antique can only be placed"},
+        {"antique.sell", "no antique window is open"},
+        {"antique.tap", "no antique marker is in the mine"},
         {"nonsense", "unknown action \"nonsense\""},
         {"floor.unlock 1", ""},
         {"floor.unlock 2", ""},  // refused for want of cash: a toast, no error
@@ -134,13 +136,12 @@ TEST_F(EconomyActions, RewardPathsOfBoostsDrillsAndAntiques) {
     EXPECT_EQ(call("drill.start"), "");
     EXPECT_EQ(drill->State, DrillState::WaitUnlock);
 
-    // The first antique is placed without an ad on the floor the window offers.
-    EXPECT_EQ(call("antique.place"), "");
-    EXPECT_FALSE(AntiqueMgr::Instance().AntiqueFirstTeach());
-    EXPECT_TRUE(floor(1)->FloorAntique() > 0 || floor(2)->FloorAntique() > 0);
-    double gold = CurrencyMgr::Instance().Gold();
-    EXPECT_EQ(call("antique.sell"), "");
-    EXPECT_GT(CurrencyMgr::Instance().Gold(), gold);
+    // An antique's rewards wait for a clean antique: mid-dig neither button is there to press (the dig itself
+    // is played in the antique window's tests).
+    AntiqueProxy::OpenDig();
+    app->frame(1.0 / 60);
+    EXPECT_EQ(call("antique.sell"), "the antique window shows no sell button");
+    EXPECT_EQ(call("antique.place"), "the antique window offers no floor");
 }
 
 }  // namespace
