@@ -23,6 +23,7 @@
 #include "game/progression/BoostMgr.h"
 #include "game/progression/CEOMgr.h"
 #include "game/progression/GuideMgr.h"
+#include "game/progression/MissionMgr.h"
 #include "game/progression/NoticeMgr.h"
 #include "game/progression/OfflineMgr.h"
 #include "game/progression/RateMgr.h"
@@ -66,6 +67,8 @@ void Launch::InitLogic() {
     ResetWorldMgr::Instance().Init();
     BattleMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
+    MissionMgr::Instance().InitList();
+    MissionMgr::Instance().InitMsg();
     CEOMgr::Instance().Init();
     UpgradeMgr::Instance().Init();
     AchievementMgr::Instance().Init();
