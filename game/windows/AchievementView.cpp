@@ -11,6 +11,7 @@
 #include "game/core/SettingsMgr.h"
 #include "game/core/Util.h"
 #include "game/progression/AchievementData.h"
+#include "game/ui/WindowMgr.h"
 #include "game/windows/AchievementWindow.h"
 
 namespace game {
@@ -69,13 +70,18 @@ void AchievementView::ClearData() {
     Util::SetExpandActive(ItemGO, false);
 }
 
-void AchievementView::OnCompleteClick() {
-    if (!data || !data->CanComplete()) return;
+void AchievementView::OnCompleteClick() { Claim(data); }
+
+bool AchievementView::Claim(AchievementData* achievement) {
+    if (!achievement || !achievement->CanComplete()) return false;
     SettingsMgr::Instance().PlaySound(SoundType::Click);
-    data->Complete();
-    const float profit = data->refAchievement ? data->refAchievement->Profit : 0.0f;
-    if (auto* win = AchievementWindow::Instance()) win->ShowComplete(FactoryType{}, profit);
+    achievement->Complete();
+    const float profit = achievement->refAchievement ? achievement->refAchievement->Profit : 0.0f;
+    // The pop-up belongs to the open window; a claim made elsewhere must not leave it waiting in a hidden one.
+    if (WindowMgr::Instance().IsOpen("AchievementWindow"))
+        if (auto* win = AchievementWindow::Instance()) win->ShowComplete(FactoryType{}, profit);
     SettingsMgr::Instance().Vibrate();
+    return true;
 }
 
 void AchievementView::onDestroy() {

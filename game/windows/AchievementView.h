@@ -42,8 +42,12 @@ public:
     void Refresh();
     // Forgets the achievement and hides the cell.
     void ClearData();
-    // The claim: only a reached, unclaimed achievement; then the window's pop-up with its bonus.
+    // The claim button.
     void OnCompleteClick();
+    // What the claim button does, shared with the scenario action (the list shows only the rows in view): only
+    // for a reached, unclaimed achievement, then the open window's pop-up with its bonus. False when there was
+    // nothing to claim.
+    static bool Claim(AchievementData* achievement);
 
     void onDestroy() override;
 
