@@ -29,11 +29,12 @@ MissionView::MissionView(engine::SceneObject* go) : ItemGO(go) {
     txtReward = Util::GetChildControl<engine::ui::Text>(go, "BG/btnCollect/txtCount");
     imgBtnLock = Util::GetChildControl<engine::ui::Image>(go, "BG/btnCollect/btnCollectUnactive");
     btnComplete = Util::GetChildControl<engine::ui::Button>(go, "BG/btnCollect");
+    buttonRef_ = btnComplete;
 }
 
 MissionView::~MissionView() {
     tweener.kill();
-    if (btnComplete) btnComplete->removeListener(this, kCompleteListener);
+    if (auto* b = buttonRef_.get()) b->removeListener(this, kCompleteListener);
 }
 
 void MissionView::SetData(MissionInfo* info) {

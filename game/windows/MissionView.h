@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -52,6 +53,7 @@ public:
 
 private:
     static constexpr int kCompleteListener = 1;
+    engine::Ref<engine::ui::Button> buttonRef_;  // the rows may go before the window that owns this view
 };
 
 }  // namespace game

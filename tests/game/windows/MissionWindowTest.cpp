@@ -166,4 +166,22 @@ TEST_F(MissionWindowTest, MissionWindowHidesAnEmptySlot) {
     EXPECT_TRUE(win->viewList[1]->ItemGO->treeActive());
 }
 
+TEST_F(MissionWindowTest, MissionWindowClosedFromOutsideDuringTheSlideOpensAgainUnblocked) {
+    open();
+    Finish(0);
+    tap(win->viewList[0]->btnComplete);
+    ASSERT_TRUE(win->inAnim);
+    // A tap outside the window closes it even while the row slides.
+    WindowMgr::Instance().CloseWindow("MissionWindow");
+    frames(60);
+    ASSERT_FALSE(WindowMgr::Instance().IsOpen("MissionWindow"));
+
+    open();
+    EXPECT_FALSE(win->inAnim);
+    EXPECT_EQ(win->viewList[0]->txtDesc->text, "Build floor 6 in mine 1");
+    tap(win->btnClose);
+    frames(30);
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("MissionWindow"));
+}
+
 }  // namespace
