@@ -19,11 +19,12 @@
 #include "game/economy/ResetWorldMgr.h"
 #include "game/economy/UpgradeMgr.h"
 #include "game/farm/FarmMgr.h"
+#include "game/profile/GradeMgr.h"
 #include "game/progression/AchievementMgr.h"
 #include "game/progression/BoostMgr.h"
 #include "game/progression/CEOMgr.h"
 #include "game/progression/GuideMgr.h"
-#include "game/profile/GradeMgr.h"
+#include "game/progression/MissionMgr.h"
 #include "game/progression/NoticeMgr.h"
 #include "game/progression/OfflineMgr.h"
 #include "game/progression/RateMgr.h"
@@ -68,6 +69,8 @@ void Launch::InitLogic() {
     BattleMgr::Instance().Init();
     GradeMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
+    MissionMgr::Instance().InitList();
+    MissionMgr::Instance().InitMsg();
     CEOMgr::Instance().Init();
     UpgradeMgr::Instance().Init();
     AchievementMgr::Instance().Init();

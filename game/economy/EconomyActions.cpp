@@ -47,6 +47,7 @@
 #include "game/services/AdManager.h"
 #include "game/ui/BottomPanelProxy.h"
 #include "game/ui/WindowMgr.h"
+#include "game/windows/AchievementView.h"
 
 namespace game {
 
@@ -281,7 +282,7 @@ std::string researchBuy(const Args& a) {
     return {};
 }
 
-// The achievement window is not built yet: this is what its claim button is to do.
+// An achievement's claim button, through what the button calls (the window keeps cells only for the rows in view).
 std::string achievementClaim(const Args& a) {
     int index = 0;
     if (auto e = intArg(a, 0, index, "INDEX"); !e.empty()) return e;
@@ -289,13 +290,7 @@ std::string achievementClaim(const Args& a) {
         if (!data->refAchievement || data->refAchievement->Index != index) continue;
         if (data->State() != AchievementState::Doing)
             return "achievement " + std::to_string(index) + " shows no claim button";
-        if (!data->CanComplete()) return {};
-        click();
-        data->Complete();
-        const std::string miner(RefLanguage::GetValue("Miner"));
-        const std::string profit = engine::text::toText(data->refAchievement->Profit);
-        engine::logInfo("[achievement] " + RefLanguage::GetValueParam("Reward: {0} profit X{1}", {miner, profit}));
-        SettingsMgr::Instance().Vibrate();
+        AchievementView::Claim(data);
         return {};
     }
     return "achievement " + std::to_string(index) + " is not listed";

@@ -14,6 +14,7 @@
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/ResetWorldMgr.h"
 #include "game/progression/AchievementMgr.h"
+#include "game/progression/MissionMgr.h"
 #include "game/raid/EnemyMgr.h"
 #include "game/ui/WindowMgr.h"
 
@@ -101,8 +102,7 @@ void BottomPanelProxy::RefreshResetWorld() {
 }
 
 void BottomPanelProxy::RefreshMissionTip() {
-    // The mission manager does not count completed missions yet: the badge stays hidden until it does.
-    int count = 0;
+    const int count = MissionMgr::Instance().CompleteCount();
     Util::SetExpandActive(missionTipTR, count > 0);
     setText(txtMissionTip, std::to_string(count));
 }

@@ -383,6 +383,13 @@ ROWS = [
         CN="矿工", DE="Bergmann", ES="mineros", FR="mineurs", ID="penambang", IT="minatori",
         JA="鉱夫", KO="광부", PT="mineiros", RU="шахтёры", TH="คนงานเหมือง", TR="Madenci",
         VI="thợ mỏ", ZH_TW="礦工")),
+    ("Missions", dict(
+        CN="任务", DE="Missionen", ES="Misiones", FR="Missions", ID="Misi", IT="Missioni", JA="ミッション",
+        KO="미션", PT="Missões", RU="Задания", TH="ภารกิจ", TR="Görevler", VI="Nhiệm vụ", ZH_TW="任務")),
+    ("Achievements", dict(
+        CN="成就", DE="Erfolge", ES="Logros", FR="Succès", ID="Pencapaian", IT="Obiettivi", JA="実績",
+        KO="업적", PT="Conquistas", RU="Достижения", TH="ความสำเร็จ", TR="Başarımlar", VI="Thành tựu",
+        ZH_TW="成就")),
     ("RANDOM GIFT", dict(
         CN="随机礼物", DE="ZUFALLSGESCHENK", ES="REGALO ALEATORIO", FR="CADEAU SURPRISE",
         ID="HADIAH ACAK", IT="REGALO CASUALE", JA="ランダムギフト", KO="랜덤 선물",

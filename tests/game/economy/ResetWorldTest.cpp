@@ -314,9 +314,26 @@ TEST_F(ResetWorldTest, ResetWorldMgrMissionsAreRefilledFromTheResetIncome) {
     saveLastWorldFinished();
     startGame();
     ASSERT_GT(FactoryMgr::Instance().FactorysPerSecondIncome, 0.0);
+    // Every scripted mission claimed, so the slots hold random goals sized from the end-game income.
+    auto& missions = MissionMgr::Instance();
+    missions.Init();
+    for (auto& data : missions.MissionDataList()) data->SetState(MissionState::Complete);
+    auto offers = [&missions](MissionType type) {
+        int n = 0;
+        for (auto& slot : missions.CurMissionList()) n += slot->MissionType() == type;
+        return n;
+    };
+    for (auto& slot : missions.CurMissionList()) {
+        slot->Clear();
+        missions.SetMissionInfo(*slot);
+    }
+    ASSERT_EQ(offers(MissionType::Earn) + offers(MissionType::Spend), 2);
+
     ResetWorldMgr::Instance().Reset();
-    EXPECT_EQ(MissionMgr::Instance().resetCount, 1);
-    EXPECT_EQ(MissionMgr::Instance().resetIncome, 0.0);
+    EXPECT_EQ(offers(MissionType::Earn), 0);
+    EXPECT_EQ(offers(MissionType::Spend), 0);
+    EXPECT_EQ(offers(MissionType::PlayTime), 1);
+    missions.Clear();
 }
 
 TEST_F(ResetWorldTest, ResetWorldMgrGameStartResetsOnlyAFinishedLastWorld) {
