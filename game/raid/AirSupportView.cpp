@@ -52,6 +52,7 @@ void AirSupportView::ATK() {
     EnemyInfo* target = EnemyMgr::Instance().GetAliveEnemy();
     if (!target || target->State == EnemyState::WaitStart || target->State == EnemyState::MoveStart) return;
     if (!isRotate) {
+        engine::logInfo("[raid] the helicopter opens fire");
         // The first volley leaves once the helicopter has tilted into its firing pose.
         isRotate = true;
         rotateLeft = ROTATE_TIME;

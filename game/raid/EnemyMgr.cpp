@@ -172,6 +172,9 @@ void EnemyMgr::CreateWaitEnemy() {
     for (int i = 0; i < GetEnemyCount(); ++i)
         CreateEnemyInfo(i, FightFactotryInfo, static_cast<int>(boss ? EnemyType::Boss : EnemyType::Normal));
     MoveEnemyToStartPoint();
+    engine::logInfo("[raid] " + std::to_string(UseEnemyInfoList.size()) + " robbers of level " +
+                    std::to_string(m_enemyAttackLevel) + " wait at factory " +
+                    std::to_string(FightFactotryInfo->FactoryID));
     Send::SendMsg(SendType::InitEnemyView);
 }
 
@@ -232,6 +235,7 @@ void EnemyMgr::OnEnemyDeath(const Args&) {
     for (EnemyInfo* e : UseEnemyInfoList)
         if (e->State != EnemyState::Death) return;
     const int level = m_enemyAttackLevel;
+    engine::logInfo("[raid] level " + std::to_string(level) + " won");
     ZarnGames::SDKBundle::GameSuccess(std::to_string(level), 0);
     SetEnemyAttackLevel(level + 1);
     FactoryInfo* factory = FightFactotryInfo;
@@ -282,6 +286,8 @@ void EnemyMgr::EnemyWin() {
             }
             wallet.MinusCoin(gold);
         }
+        engine::logInfo("[raid] level " + std::to_string(m_enemyAttackLevel) + " lost, " +
+                        ToolMgr::Instance().ACNumToRound(lose, 3) + " taken");
         factory->ResetFightFloor();
         FightFactotryInfo = nullptr;
         if (CoShowWin && !CoShowWin->done) CoDelegator::StopCoroutineEx(CoShowWin);

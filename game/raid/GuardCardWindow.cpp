@@ -1,5 +1,6 @@
 #include "game/raid/GuardCardWindow.h"
 
+#include "engine/log/Log.h"
 #include "game/core/Send.h"
 #include "game/core/SettingsMgr.h"
 #include "game/raid/SoldierInfo.h"
@@ -24,10 +25,16 @@ bool GuardCardWindow::OnCardClick(int index) {
     if (card.isChoose || !card.reward.soldierInfo) return false;
     card.isChoose = true;
     SettingsMgr::Instance().PlaySound(SoundType::Click);
-    if (card.reward.IsNew)
-        card.reward.soldierInfo->Unlock();
-    else
-        card.reward.soldierInfo->AddExp(card.reward.Exp);
+    SoldierInfo* guardian = card.reward.soldierInfo;
+    if (card.reward.IsNew) {
+        guardian->Unlock();
+        engine::logInfo("[raid] card " + std::to_string(index) + ": guardian " + std::to_string(guardian->ID()) +
+                        " joins");
+    } else {
+        guardian->AddExp(card.reward.Exp);
+        engine::logInfo("[raid] card " + std::to_string(index) + ": guardian " + std::to_string(guardian->ID()) +
+                        " +" + std::to_string(card.reward.Exp) + " EXP");
+    }
     Send::SendMsg(SendType::ChooseSoldierCar);
     IsChoose = true;
     ++ChooseCount;

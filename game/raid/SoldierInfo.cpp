@@ -269,11 +269,13 @@ void SoldierInfo::Death() {
     SetSoldierDeathTime(Now());
     fightState = FightState::Death;
     cutDownTime = 0.0f;
+    engine::logInfo("[raid] guardian " + std::to_string(ID()) + " fell");
     Send::SendMsg(SendType::SoldierDeath);
     DesignEvent("soldier_death:{0}:{1}", {static_cast<int64_t>(ID()), static_cast<int64_t>(m_soldierLevel)});
 }
 
 void SoldierInfo::Relive() {
+    engine::logInfo("[raid] guardian " + std::to_string(ID()) + " is back");
     SetSoldierDeathTime(0);
     SetHP(OriginHP);
     fightState = FightState::Idle;
