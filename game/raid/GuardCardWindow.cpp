@@ -32,8 +32,8 @@ bool GuardCardWindow::OnCardClick(int index) {
                         " joins");
     } else {
         guardian->AddExp(card.reward.Exp);
-        engine::logInfo("[raid] card " + std::to_string(index) + ": guardian " + std::to_string(guardian->ID()) +
-                        " +" + std::to_string(card.reward.Exp) + " EXP");
+        engine::logInfo("[raid] card " + std::to_string(index) + ": guardian " + std::to_string(guardian->ID()) + " +" +
+                        std::to_string(card.reward.Exp) + " EXP");
     }
     Send::SendMsg(SendType::ChooseSoldierCar);
     IsChoose = true;
