@@ -1,6 +1,7 @@
 // Raids on the shipped game: the wave and the fight, victory and its chest, defeat and its loss, and the faults
 // that would lose a raid or corrupt a floor.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "game/core/CurrencyMgr.h"
@@ -116,12 +117,17 @@ TEST_F(RaidFightTest, DefeatTakesThirtySecondsOfIncomeFromGoldThenCoin) {
         ASSERT_GT(lose, 0.0);
         CurrencyMgr::Instance().SetGold(c.gold * lose);
         factory().SetCoin(c.coin * lose);
+        MsgCount msgs;
+        msgs.listen({SendType::MissionValueAdd});
         fight();
         for (int i = 0; i < 60 * 40 && raid().FightState() == EnemyFightState::Attack; ++i) frame();
         ASSERT_EQ(raid().FightState(), EnemyFightState::None);
         EXPECT_EQ(raid().EnemyAttackLevel(), 1);
         EXPECT_NEAR(CurrencyMgr::Instance().Gold(), c.goldAfter * lose, 1.0);
         EXPECT_NEAR(factory().Coin(), c.coinAfter * lose, 1.0);
+        // Taken from the wallet as spending: the Spend missions count it.
+        EXPECT_GE(msgs.count(SendType::MissionValueAdd), 1);
+        msgs.stop({SendType::MissionValueAdd});
         // An ended raid ignores further defeat signals.
         Send::SendMsg(SendType::EnemySkipWin);
         EXPECT_NEAR(CurrencyMgr::Instance().Gold(), c.goldAfter * lose, 1.0);
@@ -214,6 +220,33 @@ TEST_F(RaidFightTest, ALongPastDeathIsOverAtStart) {
     start({{"SOLDIER_DEATH_TIME_101", std::to_string(int64_t{1741608000} - 130)}});
     EXPECT_EQ(guardian(101).fightState, FightState::Idle);
     EXPECT_EQ(app->engine().prefs().getString("SOLDIER_DEATH_TIME_101", "?"), "0");
+}
+
+TEST_F(RaidFightTest, FailureExpCountsTheFightTimeOfTheWholeSeriesOfLosses) {
+    // Level 61: the guardian falls within seconds and the raid is lost.
+    start({{"SAVE_SOLDIER_FACTORY_ID_101", int64_t{1}},
+           {"SAVE_SOLDIER_FLOOR_ID_101", int64_t{1}},
+           {"ENEMY_ATTACK_LEVEL", int64_t{61}}});
+    float total = 0.0f;
+    int64_t exp = 0;
+    for (int raidNo = 0; raidNo < 2; ++raidNo) {
+        SCOPED_TRACE(raidNo);
+        toWave();
+        fight();
+        for (int i = 0; i < 60 * 40 && raid().FightState() == EnemyFightState::Attack; ++i) frame();
+        ASSERT_EQ(raid().FightState(), EnemyFightState::None);
+        const float fought = guardian(101).curAttackTime;
+        EXPECT_GT(fought, total);
+        total = fought;
+        seconds(1.3);
+        ASSERT_TRUE(EnemyVictoryWindow::IsOpen());
+        // Paid on all the seconds fought since the last win, the earlier raid's again.
+        const int64_t paid = static_cast<int64_t>(std::floor(total * 2.5f * 0.5f));
+        exp += paid;
+        EXPECT_EQ(guardian(101).SoldierExp(), exp);
+        ASSERT_TRUE(EnemyVictoryWindow::Instance().OnCloseClick());
+        guardian(101).Relive();
+    }
 }
 
 TEST_F(RaidFightTest, AirSupportLastsOneRaid) {

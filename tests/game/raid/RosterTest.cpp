@@ -209,3 +209,36 @@ TEST_F(RosterTest, OfflineExpFillsUpToTheNextLevelOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+class RosterDrawTest : public raid_test::RaidGame {};
+
+TEST_F(RosterDrawTest, GuardiansWithoutWeightGiveNoRewardAndNoCardInsteadOfNull) {
+    start({{"ENEMY_ATTACK_LEVEL", int64_t{5}}});
+    for (auto [id, row] : RefSoldier::cacheMap()) row.Weight = 0;
+    for (int& w : GuardCarMgr::Instance().randomWeightList) w = 0;
+    roster().SetRewardSoldier();
+    for (SoldierInfo* s : roster().RewardSoldierList) EXPECT_NE(s, nullptr);
+    EXPECT_EQ(call("guardcard.draw"), "");
+    frames(2);
+    ASSERT_TRUE(GuardCardWindow::IsOpen());
+    for (const auto& card : GuardCardWindow::Instance().cards) EXPECT_EQ(card.reward.soldierInfo, nullptr);
+    EXPECT_FALSE(GuardCardWindow::Instance().OnCardClick(0));
+}
+
+TEST_F(RosterDrawTest, ChestExpStaysWithinItsRandomBand) {
+    // Level 1, bonus 1: 50 x r x 0.5 with r in [0.85, 1.15].
+    start();
+    int lowest = 1000, highest = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const int64_t exp = guardian(101).ChestBonusExpValue();
+        lowest = std::min(lowest, static_cast<int>(exp));
+        highest = std::max(highest, static_cast<int>(exp));
+    }
+    EXPECT_GE(lowest, 21);
+    EXPECT_LE(highest, 28);
+    EXPECT_LT(lowest, highest);
+}
+
+}  // namespace
