@@ -28,6 +28,11 @@
 #include "game/progression/NoticeMgr.h"
 #include "game/progression/OfflineMgr.h"
 #include "game/progression/RateMgr.h"
+#include "game/raid/AirSupportMgr.h"
+#include "game/raid/BulletViewMgr.h"
+#include "game/raid/EnemyMgr.h"
+#include "game/raid/GuardCarMgr.h"
+#include "game/raid/SoldierMgr.h"
 #include "game/scene/CameraViewMgr.h"
 #include "game/scene/FactoryViewMgr.h"
 #include "game/services/ConnectionMgr.h"
@@ -82,8 +87,13 @@ void Launch::InitLogic() {
     FactoryMgr::Instance().Init();
     OilMgr::Instance().Init();
     FarmMgr::Instance().Init();
+    // The guardians return to the floors the factories have built; the raid reads the roster.
+    SoldierMgr::Instance().Init();
+    EnemyMgr::Instance().Init();
     GuideMgr::Instance().Init();
     DrillMgr::Instance().Init();
+    AirSupportMgr::Instance().Init();
+    GuardCarMgr::Instance().Init();
     if (auto* connection = ConnectionMgr::Instance()) connection->Init();
     RateMgr::Instance().Init();
     // Last of the logic managers: clears the reminders the previous run scheduled.
@@ -97,6 +107,7 @@ void Launch::InitView() {
     FactoryViewMgr::Instance().Init();
     CameraViewMgr::Instance().Init();
     FactoryViewMgr::Instance().Init();
+    BulletViewMgr::Instance().Init();
 }
 
 void Launch::onFrame(float) {
@@ -109,7 +120,10 @@ void Launch::onFrame(float) {
     DrillMgr::Instance().Update();
     FactoryMgr::Instance().Update();
     BoostMgr::Instance().Update();
+    SoldierMgr::Instance().Update();
+    EnemyMgr::Instance().Update();
     OilMgr::Instance().Update();
+    AirSupportMgr::Instance().Update();
     if (auto* connection = ConnectionMgr::Instance()) connection->OnUpdate(engine::Engine::current().clock().delta());
     UpdateView();
 }
@@ -117,6 +131,7 @@ void Launch::onFrame(float) {
 void Launch::UpdateView() {
     FactoryViewMgr::Instance().Update();
     CameraViewMgr::Instance().Update();
+    BulletViewMgr::Instance().Update();
 }
 
 void Launch::onFocus(bool focus) {

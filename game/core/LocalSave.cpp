@@ -10,6 +10,8 @@ engine::Prefs& prefs() { return engine::Engine::current().prefs(); }
 
 int LocalSave::GetInt(std::string_view key, int defaultValue) { return prefs().getInt(key, defaultValue); }
 void LocalSave::SetInt(std::string_view key, int value) { prefs().setInt(key, value); }
+int64_t LocalSave::GetLong(std::string_view key, int64_t defaultValue) { return prefs().getLong(key, defaultValue); }
+void LocalSave::SetLong(std::string_view key, int64_t value) { prefs().setLong(key, value); }
 float LocalSave::GetFloat(std::string_view key, float defaultValue) { return prefs().getFloat(key, defaultValue); }
 void LocalSave::SetFloat(std::string_view key, float value) { prefs().setFloat(key, value); }
 std::string LocalSave::GetString(std::string_view key, std::string_view defaultValue) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -14,6 +15,9 @@ class LocalSave {
 public:
     static int GetInt(std::string_view key, int defaultValue);
     static void SetInt(std::string_view key, int value);
+    // A 64-bit integer; an int stored under the key reads the same.
+    static int64_t GetLong(std::string_view key, int64_t defaultValue);
+    static void SetLong(std::string_view key, int64_t value);
     static float GetFloat(std::string_view key, float defaultValue);
     static void SetFloat(std::string_view key, float value);
     static std::string GetString(std::string_view key, std::string_view defaultValue);

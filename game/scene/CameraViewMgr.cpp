@@ -200,8 +200,7 @@ float CameraViewMgr::FightHeighOf(const FactoryInfo* target) const {
     return FloorHeigh(static_cast<float>(floor->RefFloor->GrindRate));
 }
 
-// No raid takes a factory as its target yet, so the camera goes to the top of the stack.
-float CameraViewMgr::GetFightHeigh() const { return FightHeighOf(nullptr); }
+float CameraViewMgr::GetFightHeigh() const { return FightHeighOf(EnemyMgr::Instance().FightFactotryInfo); }
 
 void CameraViewMgr::MoveCamera(const glm::vec3& to, std::function<void()> done) {
     moveTween_.kill();

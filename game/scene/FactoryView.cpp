@@ -311,8 +311,7 @@ void FactoryView::SetOilViewData() {
         if (auto it = oilViewDic.find(static_cast<int>(i) + 1); it != oilViewDic.end()) it->second->SetData((*list)[i]);
 }
 
-// No raid names a target factory yet, so no factory shows the fight button.
-void FactoryView::RefreshFightBtn() { RefreshFightBtnFor(nullptr); }
+void FactoryView::RefreshFightBtn() { RefreshFightBtnFor(EnemyMgr::Instance().FightFactotryInfo); }
 
 void FactoryView::RefreshFightBtnFor(const FactoryInfo* raidTarget) {
     const bool target = factoryInfo && raidTarget == factoryInfo && factoryInfo->IsUnlock();
@@ -326,7 +325,7 @@ void FactoryView::RefreshFightBtnFor(const FactoryInfo* raidTarget) {
 }
 
 void FactoryView::OnBtnFightClick() {
-    WindowMgr::Instance().OpenWindow("FightStartWindow");
+    WindowMgr::Instance().OpenWindow(FightStartWindow::kName);
     FightStartWindow::Instance().SetData();
 }
 

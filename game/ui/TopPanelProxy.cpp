@@ -14,6 +14,7 @@
 #include "game/economy/FactoryMgr.h"
 #include "game/factory_windows/NewDrillWindow.h"
 #include "game/raid/EnemyMgr.h"
+#include "game/raid/FightStartWindow.h"
 #include "game/raid/SoldierMgr.h"
 #include "game/scene/CameraViewMgr.h"
 #include "game/ui/WindowMgr.h"
@@ -33,12 +34,11 @@ void setText(Text* text, const std::string& value) {
 
 void click() { SettingsMgr::Instance().PlaySound(SoundType::Click); }
 
-// What the raid, guardian and farm managers will answer once they can; until then the answers that keep their
-// buttons and badges out of the way.
-bool raidHasTargetFactory() { return false; }
-bool robbersAnnounced() { return false; }
-std::string robbersTimeDes() { return {}; }
-bool soldierCanUpgrade() { return false; }
+bool raidHasTargetFactory() { return EnemyMgr::Instance().FightFactotryInfo != nullptr; }
+bool robbersAnnounced() { return EnemyMgr::Instance().m_isShowEnemy; }
+std::string robbersTimeDes() { return EnemyMgr::Instance().GetShowEnemyTimeDes(); }
+bool soldierCanUpgrade() { return SoldierMgr::Instance().IsCanUpgradeSoldier(); }
+// What the farm manager will answer once it can; until then the answer that keeps its badge out of the way.
 bool farmCanUnlockOrUpgrade() { return false; }
 
 enum BtnId { kSpin, kFight, kSecurity, kFarmBuild, kNewFloor, kNewDrill, kShowEnemy };
@@ -217,9 +217,17 @@ void TopPanelProxy::AddButtons() {
     if (btnFight)
         btnFight->addListener(this, kFight, [] {
             click();
-            // Without a target factory the raid is started from its window; the other branches need the
-            // raid's target, which the raid manager does not keep yet.
-            if (!raidHasTargetFactory()) WindowMgr::Instance().OpenWindow("FightStartWindow");
+            auto& enemy = EnemyMgr::Instance();
+            FactoryInfo* target = enemy.FightFactotryInfo;
+            if (!target || (target == FactoryMgr::Instance().GetCurrentFactory() &&
+                            enemy.fightState == EnemyFightState::WaitAttack)) {
+                WindowMgr::Instance().OpenWindow(FightStartWindow::kName);
+                FightStartWindow::Instance().SetData();
+            } else if (target == FactoryMgr::Instance().GetCurrentFactory()) {
+                Send::SendMsg(SendType::CameraToFightFloor);
+            } else {
+                Send::SendMsg(SendType::EnterFightWorld);
+            }
         });
     if (btnSecurity)
         btnSecurity->addListener(this, kSecurity, [] {

@@ -686,9 +686,9 @@ TEST_F(FloorInfoTest, GuardianAssignmentAndFightStates) {
     FloorInfo& f = setFloor(12, 1);
     SoldierInfo a, b;
     f.AddSoldier(&a);
-    EXPECT_EQ(a.UseFloorInfo, &f);
+    EXPECT_EQ(a.CurFloorInfo, &f);
     f.AddSoldier(&b);  // the previous guardian is released
-    EXPECT_EQ(a.UseFloorInfo, nullptr);
+    EXPECT_EQ(a.CurFloorInfo, nullptr);
     EXPECT_EQ(f.UseSoldierInfo, &b);
     ASSERT_EQ(bus.count(SendType::FloorInfoSoldierChange), 2);
     EXPECT_EQ(argAt<FloorInfo*>(bus.entries[0].args, 0), &f);
@@ -696,7 +696,7 @@ TEST_F(FloorInfoTest, GuardianAssignmentAndFightStates) {
     EXPECT_EQ(f.GetTapDamage(), 30);  // raid level 1 x 3 + 27, no skill yet
     f.RemoveSoldier();
     EXPECT_EQ(f.UseSoldierInfo, nullptr);
-    EXPECT_EQ(b.UseFloorInfo, nullptr);
+    EXPECT_EQ(b.CurFloorInfo, nullptr);
 
     bus.clear();
     f.Defensed();
