@@ -26,6 +26,7 @@
 #include "game/progression/NoticeMgr.h"
 #include "game/progression/OfflineMgr.h"
 #include "game/progression/RateMgr.h"
+#include "game/progression/SpinMgr.h"
 #include "game/scene/CameraViewMgr.h"
 #include "game/scene/FactoryViewMgr.h"
 #include "game/services/ConnectionMgr.h"
@@ -71,6 +72,7 @@ void Launch::InitLogic() {
     AchievementMgr::Instance().Init();
     FloorCardMgr::Instance().Init();
     BoostMgr::Instance().Init();
+    SpinMgr::Instance().Init();
     TimeMgr::Instance().Init();
     OfflineMgr::Instance().Init();
     AntiqueMgr::Instance().Init();
