@@ -27,7 +27,10 @@ void SpinMgr::Init() {
 
 int SpinMgr::GetSpinIndex() const {
     if (totalProbability <= 0) return 0;
-    const int r = ToolMgr::Instance().RangeWithMax(1, totalProbability);
+    return IndexForRoll(ToolMgr::Instance().RangeWithMax(1, totalProbability));
+}
+
+int SpinMgr::IndexForRoll(int r) const {
     int sum = 0;
     for (const SpinInfo& info : infoList) {
         sum += std::max(0, info.refSpin->Probability);

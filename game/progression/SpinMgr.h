@@ -30,6 +30,8 @@ public:
 
     // Draws a slot by weight and returns its Index; 0 when no slot can be drawn.
     int GetSpinIndex() const;
+    // The slot whose running weight sum, in table order, first reaches `r` (1..totalProbability); 0 for none.
+    int IndexForRoll(int r) const;
     // The slot with that Index, or null.
     const SpinInfo* GetSpinInfo(int index) const;
 
