@@ -340,6 +340,10 @@ ROWS = [
         CN="恢复购买", DE="Wiederherstellen", ES="Restaurar", FR="Restaurer", ID="Pulihkan",
         IT="Ripristina", JA="復元", KO="복원", PT="Restaurar", RU="Восстановить", TH="กู้คืน",
         TR="Geri yükle", VI="Khôi phục", ZH_TW="恢復購買")),
+    ("NEW FLOOR", dict(
+        CN="新矿层", DE="NEUE ETAGE", ES="NUEVA PLANTA", FR="NOUVEL ÉTAGE", ID="LANTAI BARU",
+        IT="NUOVO PIANO", JA="新しいフロア", KO="새 층", PT="NOVO ANDAR", RU="НОВЫЙ ЭТАЖ", TH="ชั้นใหม่",
+        TR="YENİ KAT", VI="TẦNG MỚI", ZH_TW="新礦層")),
     # --- HUD ----------------------------------------------------------------------
     ("Robbers", dict(
         CN="强盗", DE="Räuber", ES="Ladrones", FR="Voleurs", ID="Perampok", IT="Rapinatori",
