@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/CurrencyMgr.h"
+#include "game/core/PlayerActions.h"
 #include "game/progression/SpinMgr.h"
 #include "game/windows/SpinWindow.h"
 #include "tests/game/factory_windows/ShippedWindowFixture.h"
@@ -118,6 +119,20 @@ TEST_F(SpinWindowTest, TheButtonSaysFreeUntilTheDaysFreeSpinIsUsed) {
     tap(win->btnSpin);
     EXPECT_EQ(win->txtSpin->text, "SPIN");
     EXPECT_TRUE(win->imgAd->object()->treeActive());
+}
+
+TEST_F(SpinWindowTest, TheSpinActionPressesTheWheelsButtons) {
+    // A new player's display shows no spin button yet.
+    EXPECT_EQ(game::PlayerActions::Call("spin", {}), "the spin button is not shown");
+    EXPECT_FALSE(isOpen("SpinWindow"));
+    SpinWindow* win = open();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(game::PlayerActions::Call("spin", {}), "");
+    EXPECT_TRUE(win->IsSpinning());
+    EXPECT_EQ(game::PlayerActions::Call("spin", {}), "the wheel is turning");
+    frames(200);
+    EXPECT_EQ(SpinMgr::Instance().FreeSpinsLeft(), 0);
+    EXPECT_EQ(SpinMgr::Instance().PendingIndex(), 0);
 }
 
 }  // namespace
