@@ -449,7 +449,9 @@ def image(sprite, color=None, kind="Simple", hits=False, **extra):
 
 
 def text(value, size, color="#FFFFFF", align="MiddleCenter", outline=True):
-    f = {"text": value, "fontSize": size, "alignment": align, "wrap": False, "color": color, "raycastTarget": False}
+    # One line that shrinks to its box: translations and large amounts are longer than the English design text.
+    f = {"text": value, "fontSize": size, "alignment": align, "wrap": False, "color": color, "raycastTarget": False,
+         "bestFit": True, "minFontSize": max(8, size // 2)}
     if outline:
         f.update(outline=True, outlineColor="#1B1F2BE6", outlineWidth=2)
     return comp("Text", **f)
@@ -703,8 +705,10 @@ def floor_ui(th):
                 [ui("on", (0, 0), (16, 16), [image("coin_02")])]) for i in range(5)]
     left = [
         ui("plate", (-150, 4), (106, 90), [image("panel_navy", "#FFFFFFD0")]),
-        ui("level", (-150, 30), (96, 26), [text("Lv 1", 22, align="MiddleLeft")],
-           [ui("IconMedal", (32, 0), (26, 26), [image("ranking1")], active=False)]),
+        # The level's text ends where the prestige medal begins, so a long level text shrinks instead of
+        # running under it.
+        ui("level", (-166, 30), (64, 26), [text("Lv 1", 22, align="MiddleLeft")],
+           [ui("IconMedal", (48, 0), (26, 26), [image("ranking1")], active=False)]),
         ui("stars", (-150, 6), (96, 18), children=stars),
         ui("fillBg", (-150, -20), (92, 12), [image("bar_bg")],
            [ui("fill", (0, 0), (92, 12), [image("bar_fill", kind="Filled", fillMethod="Horizontal", fillOrigin=0,
@@ -1854,7 +1858,7 @@ KNOWN_COMPONENTS = {
     "Image": _GRAPHIC + ["sprite", "size", "type", "border", "fillMethod", "fillOrigin", "fillClockwise",
                          "fillAmount"],
     "Text": _GRAPHIC + ["text", "fontSize", "alignment", "wrap", "verticalOverflow", "lineSpacing", "outline",
-                        "outlineColor", "outlineWidth"],
+                        "outlineColor", "outlineWidth", "bestFit", "minFontSize"],
     "Button": ["interactable"], "SpriteRenderer": ["color"], "CanvasGroup": ["alpha", "interactable",
                                                                                 "blocksRaycasts", "ignoreParentGroups"],
     "ShowProductProxy": ["productKeyList", "productPosList", "productRotateList", "productScaleList"],

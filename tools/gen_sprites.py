@@ -795,6 +795,67 @@ def icon_vibrate(on):
     return ic.done()
 
 
+# --- The spin wheel ------------------------------------------------------------
+WHEEL_SIZE = 384             # the wheel face, square
+WHEEL_SECTORS = 8            # the spin window lays out one prize per sector
+WHEEL_COLOURS = (("#FF6B7D", "#E0475C"), ("#59B0FF", "#3688E0"), ("#FFD04A", "#F2A922"),
+                 ("#5BE896", "#2FBF6E"))
+
+
+def wheel_at(ic, cx, cy, r, sectors, pegs=True):
+    """A prize wheel whose first sector is centred straight up; colours alternate around it."""
+    step = 2 * math.pi / sectors
+    ic.part([circle_path(cx, cy, r)], NAVY_RIM, NAVY, split=cy)
+    inner = r * 0.86
+    for i in range(sectors):
+        a0 = -math.pi / 2 - step / 2 + i * step
+        pts = [(cx, cy)] + arc_points(cx, cy, inner, inner, a0, a0 + step, 24)
+        face, shade = WHEEL_COLOURS[i % len(WHEEL_COLOURS)]
+        ic.flat([pts], face)
+        half = [(cx, cy)] + arc_points(cx, cy, inner, inner, a0 + step / 2, a0 + step, 12)
+        ic.flat([half], shade, 0.55)
+    for i in range(sectors):
+        a = -math.pi / 2 - step / 2 + i * step
+        ic.line([(cx, cy), (cx + inner * math.cos(a), cy + inner * math.sin(a))], r * 0.025, WHITE,
+                outline=False)
+    if pegs:
+        for i in range(sectors * 2):
+            a = -math.pi / 2 - step / 2 + i * step / 2
+            px, py = cx + r * 0.93 * math.cos(a), cy + r * 0.93 * math.sin(a)
+            ic.flat([circle_path(px, py, r * 0.035)], GOLD if i % 2 == 0 else WHITE)
+    ic.part([circle_path(cx, cy, r * 0.16)], GOLD, GOLD_DARK, split=cy + r * 0.03)
+    ic.shine(cx - r * 0.05, cy - r * 0.07, r * 0.06, r * 0.035, 0.7)
+
+
+def icon_spin():
+    ic = Icon()
+    wheel_at(ic, 50, 54, 38, 6, pegs=False)
+    ic.part([[(40, 6), (60, 6), (50, 24)]], RED, RED_DARK, split=12)
+    return ic.done()
+
+
+def icon_ad():
+    ic = Icon()
+    ic.part([rrect_path(10, 20, 90, 78, 12)], "#44506A", "#2E374B", split=50)
+    ic.flat([rrect_path(18, 28, 82, 70, 6)], "#8FD5FF")
+    ic.part([[(42, 36), (64, 49), (42, 62)]], WHITE, outline=False)
+    ic.line([(38, 86), (62, 86)], 6, "#44506A")
+    return ic.done()
+
+
+def spin_wheel():
+    ic = Icon(WHEEL_SIZE)
+    wheel_at(ic, 50, 50, 48, WHEEL_SECTORS)
+    return ic.done()
+
+
+def spin_pointer():
+    ic = Icon()
+    ic.part([[(22, 10), (78, 10), (78, 30), (50, 92), (22, 30)]], RED, RED_DARK, split=40)
+    ic.shine(38, 20, 8, 4, 0.5)
+    return ic.done()
+
+
 def icon_antique():
     ic = Icon()
     urn = [(38, 12), (62, 12), (58, 24), (76, 36), (80, 54), (70, 74), (64, 84), (36, 84),
@@ -964,7 +1025,7 @@ def _variant(fn, *args):
 
 # name -> (draw function, 9-slice border or None)
 
-# --- The antique dig: its two tools, the light behind a clean antique, the ad mark --------------------
+# --- The antique dig: its two tools and the light behind a clean antique --------------------
 def icon_hammer():
     ic = Icon()
     handle = [(44, 40), (56, 40), (62, 92), (50, 94)]
@@ -997,13 +1058,6 @@ def light_glow():
         cv.paint(cv.fill([circle_path(n / 2, n / 2, r)]), rgb("#FFE27A"), 0.035 + 0.02 * (steps - i) / steps)
     return cv
 
-
-def icon_video():
-    ic = Icon()
-    ic.part([rrect_path(10, 26, 70, 74, 10)], ORANGE, ORANGE_DARK, split=54)
-    ic.part([[(70, 44), (90, 30), (90, 70), (70, 56)]], ORANGE, ORANGE_DARK)
-    ic.flat([[(32, 38), (52, 50), (32, 62)]], WHITE)
-    return ic.done()
 
 SPRITES = {
     # panels and frames
@@ -1046,7 +1100,10 @@ SPRITES = {
     "icon_hammer": (icon_hammer, None),
     "icon_brush": (icon_brush, None),
     "light_glow": (light_glow, None),
-    "icon_video": (icon_video, None),
+    "icon_spin": (icon_spin, None),
+    "icon_ad": (icon_ad, None),
+    "spin_wheel": (spin_wheel, None),
+    "spin_pointer": (spin_pointer, None),
     # names the game asks for directly
     "coin_02": (icon_coin, None),
     "coin_34": (icon_coin_stack, None),

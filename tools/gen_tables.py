@@ -421,6 +421,8 @@ CODE_KEYS = (
     "Robbers", "New Drill", "Free Cash", "Boost", "Auto Collect",
     "SPEED UP YOUR PRODUCTION FOR 5 MIN!", "AUTO COLLECT IN ALL MINE FOR 10 MIN!",
     "number of free", "number of ads",
+    # spin wheel, settings and language windows
+    "Lucky Wheel", "SPIN", "Settings", "Sound", "Music", "Vibration", "Language", "Restore", "NEW FLOOR",
     # feature windows and farm
     "Reward: {0} profit X{1}", "Mineral", "Miner", "RANDOM GIFT", "GO", "LEVEL", "UNLOCK",
     "Unlock it now!", "unlock more worlds to get", "Lv {0}", "TREASURE CHEST!",

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Pictures of the factory's windows for docs/: builds the game (Release) and runs the on-screen scenarios that open
+# Pictures of the windows for docs/: builds the game (Release) and runs the on-screen scenarios that open
 # them offscreen with docs/ as the working folder, so their screenshots land there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +10,7 @@ data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 mkdir -p docs
 cd docs
-for scenario in windows_on_screen first_mine_floors_6_to_8 first_world_portal game_cleared missions_on_screen; do
+for scenario in windows_on_screen first_mine_floors_6_to_8 first_world_portal game_cleared missions_on_screen \
+    spin_and_settings_on_screen; do
     ../build/release/app/strata --offscreen --script "../tests/scenarios/offscreen/$scenario.txt" --data-dir "$data" --fresh
 done

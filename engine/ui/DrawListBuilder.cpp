@@ -95,6 +95,17 @@ void imageQuads(const UiElement& e, const Image& img, std::vector<DrawQuad>& out
     }
     if (img.type != ImageType::Filled) {
         out.push_back(axisQuad(r, full));
+        // A simple picture may turn about its rect's centre by its object's own z angle (a wheel, a dial); the
+        // rect itself, its children and hit tests stay upright.
+        const float z = e.graphic->object()->transform().localEuler().z;
+        if (img.type == ImageType::Simple && z != 0.0f) {
+            const float a = glm::radians(z), c = std::cos(a), s = std::sin(a);
+            const glm::vec2 centre = r.center();
+            for (glm::vec2& p : out.back().corners) {
+                const glm::vec2 d = p - centre;
+                p = centre + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+            }
+        }
         return;
     }
     float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
@@ -172,6 +183,9 @@ DrawList EventSystem::buildDrawList() const {
                 item.kind = DrawItem::Kind::Text;
                 float scale = e.placement.canvasScale * e.placement.scale.y;
                 auto params = txt->layoutParams(scale);
+                if (txt->bestFit)
+                    params.fontSize = fitFontSize(txt->text, e.screen, params,
+                                                  static_cast<float>(txt->minFontSize) * scale, *metrics_);
                 item.text.text = txt->text;
                 item.text.fontSize = params.fontSize;
                 item.text.alignment = txt->alignment;

@@ -31,7 +31,8 @@ struct RectPlacement {
 // Rect placement of an interface object inside its parent's rect. The anchors are fractions of the parent
 // rect; equal anchors pin a point, different ones stretch. sizeDelta is the size minus the anchor span, and
 // anchoredPosition places the pivot relative to the pivot-weighted anchor point. The transform's local scale
-// (x, y) scales about the pivot; its position and rotation do not move interface rects.
+// (x, y) scales about the pivot; its position and rotation do not move interface rects (a simple image turns
+// its picture, not its rect, by its z angle).
 // An object under a canvas without this component takes its parent's rect.
 class RectTransform : public Component {
     STRATA_COMPONENT(RectTransform)

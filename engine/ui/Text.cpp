@@ -24,6 +24,8 @@ void Text::fields(FieldVisitor& v) {
     v.field("outline", outline);
     v.field("outlineColor", outlineColor);
     v.field("outlineWidth", outlineWidth);
+    v.field("bestFit", bestFit);
+    v.field("minFontSize", minFontSize);
 }
 
 }  // namespace engine::ui

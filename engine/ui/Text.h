@@ -26,6 +26,9 @@ public:
     bool outline = false;
     glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 192.0f / 255.0f};
     float outlineWidth = 2.0f;
+    // Shrinks the font, down to minFontSize, until the text fits its rect (see fitFontSize).
+    bool bestFit = false;
+    int minFontSize = 10;
 
     TextLayoutParams layoutParams(float scale) const {
         return {static_cast<float>(fontSize) * scale, alignment, wrap, verticalOverflow, lineSpacing};

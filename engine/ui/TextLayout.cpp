@@ -184,4 +184,46 @@ TextLayoutResult layoutText(std::string_view tagged, const Rect& rect, const Tex
     return res;
 }
 
+namespace {
+
+// Scripts written without spaces between words: a line may break after any of their characters.
+bool breaksAnywhere(char32_t cp) { return cp >= 0x2E80 && cp <= 0xFFEF && !(cp >= 0xAC00 && cp <= 0xD7AF); }
+
+bool fits(std::string_view plain, const Rect& rect, const TextLayoutParams& p, const FontMetrics& metrics) {
+    const float slack = 1e-3f;
+    TextLayoutParams unbounded = p;
+    unbounded.verticalOverflow = TextOverflow::Overflow;
+    const TextLayoutResult laid = layoutText(plain, rect, unbounded, metrics);
+    if (laid.preferredSize.y > rect.height() + slack) {
+        // One line always counts as fitting its height when it is the only one: a box lower than a line
+        // cannot be helped by a smaller font than the minimum.
+        if (laid.lines.size() > 1) return false;
+    }
+    if (!p.wrap) return laid.preferredSize.x <= rect.width() + slack;
+    float word = 0;
+    for (size_t i = 0; i < plain.size();) {
+        const char32_t cp = decodeUtf8(plain, i);
+        if (cp == ' ' || cp == '\n') {
+            word = 0;
+            continue;
+        }
+        const float w = metrics.advance(cp, p.fontSize);
+        word = breaksAnywhere(cp) ? w : word + w;
+        if (word > rect.width() + slack) return false;
+        if (breaksAnywhere(cp)) word = 0;
+    }
+    return true;
+}
+
+}  // namespace
+
+float fitFontSize(std::string_view text, const Rect& rect, const TextLayoutParams& params, float minFontSize,
+                  const FontMetrics& metrics) {
+    const std::string plain = parseColourTags(text).plain;
+    const float floor = std::max(1.0f, std::min(minFontSize, params.fontSize));
+    TextLayoutParams p = params;
+    while (p.fontSize > floor && !fits(plain, rect, p, metrics)) p.fontSize = std::max(floor, p.fontSize - 1.0f);
+    return p.fontSize;
+}
+
 }  // namespace engine::ui

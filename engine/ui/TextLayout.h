@@ -69,6 +69,12 @@ RichText parseColourTags(std::string_view text);
 TextLayoutResult layoutText(std::string_view text, const Rect& rect, const TextLayoutParams& params,
                             const FontMetrics& metrics);
 
+// The largest font size from params.fontSize down to minFontSize (whole steps) at which the text fits the rect:
+// without wrapping every line fits its width; with wrapping no word has to break between its letters (CJK
+// characters each count as a word) and the wrapped lines fit the height. minFontSize when nothing larger fits.
+float fitFontSize(std::string_view text, const Rect& rect, const TextLayoutParams& params, float minFontSize,
+                  const FontMetrics& metrics);
+
 // Decodes one UTF-8 code point at `i` (advancing it); malformed bytes read as U+FFFD.
 char32_t decodeUtf8(std::string_view s, size_t& i);
 

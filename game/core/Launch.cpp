@@ -28,6 +28,7 @@
 #include "game/progression/NoticeMgr.h"
 #include "game/progression/OfflineMgr.h"
 #include "game/progression/RateMgr.h"
+#include "game/progression/SpinMgr.h"
 #include "game/raid/AirSupportMgr.h"
 #include "game/raid/BulletViewMgr.h"
 #include "game/raid/EnemyMgr.h"
@@ -81,12 +82,14 @@ void Launch::InitLogic() {
     AchievementMgr::Instance().Init();
     FloorCardMgr::Instance().Init();
     BoostMgr::Instance().Init();
+    SpinMgr::Instance().Init();
     TimeMgr::Instance().Init();
     OfflineMgr::Instance().Init();
     AntiqueMgr::Instance().Init();
     FactoryMgr::Instance().Init();
     OilMgr::Instance().Init();
     FarmMgr::Instance().Init();
+    RateMgr::Instance().Init();
     // The guardians return to the floors the factories have built; the raid reads the roster.
     SoldierMgr::Instance().Init();
     EnemyMgr::Instance().Init();
@@ -95,7 +98,6 @@ void Launch::InitLogic() {
     AirSupportMgr::Instance().Init();
     GuardCarMgr::Instance().Init();
     if (auto* connection = ConnectionMgr::Instance()) connection->Init();
-    RateMgr::Instance().Init();
     // Last of the logic managers: clears the reminders the previous run scheduled.
     NoticeMgr::Instance().Init();
     InitView();

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/config/RefLanguage.h"
 #include "game/config/RefUpgrade.h"
+#include "game/core/GameContext.h"
 #include "game/core/SettingsMgr.h"
 #include "game/core/ToolMgr.h"
 #include "game/core/Util.h"
@@ -48,23 +49,36 @@ void UpgradeView::Init(engine::SceneObject* cell) {
     Util::SetExpandActive(objectOf(btnFree), false);
     if (btnUpgrade) btnUpgrade->addListener(this, kUpgradeListener, [this] { OnUpgradeClick(); });
     if (btnFree) btnFree->addListener(this, kFreeListener, [this] { OnFreeClick(); });
+    Send::RegisterMsg(SendType::LangChange, Listener<&UpgradeView::OnLangChange>(this));
+    listening_ = true;
 }
 
 void UpgradeView::onDestroy() {
     if (btnUpgrade) btnUpgrade->removeListener(this, kUpgradeListener);
     if (btnFree) btnFree->removeListener(this, kFreeListener);
+    if (listening_ && GameContext::currentOrNull())
+        Send::UnregisterMsg(SendType::LangChange, Listener<&UpgradeView::OnLangChange>(this));
+    listening_ = false;
+}
+
+void UpgradeView::OnLangChange(const Args&) {
+    if (!upgradeInfo || !upgradeInfo->refUpgrade) return;
+    ShowLine();
+    Refresh();
+}
+
+void UpgradeView::ShowLine() {
+    const RefUpgrade& row = *upgradeInfo->refUpgrade;
+    curUpgradeID = row.Index;
+    if (txtName) txtName->text = RefLanguage::GetValue(row.Name);
+    Util::SetSprite(imgIcon, row.Icon, "UI");
+    Util::SetText(txtDesc, row.Desc, {engine::text::Arg(upgradeInfo->GetProfitStr(1))});
 }
 
 void UpgradeView::SetData(engine::SceneObject* cell, UpgradeInfo* info) {
     Init(cell);
     upgradeInfo = info;
-    if (info && info->refUpgrade && info->refUpgrade->Index != curUpgradeID) {
-        const RefUpgrade& row = *info->refUpgrade;
-        curUpgradeID = row.Index;
-        if (txtName) txtName->text = RefLanguage::GetValue(row.Name);
-        Util::SetSprite(imgIcon, row.Icon, "UI");
-        Util::SetText(txtDesc, row.Desc, {engine::text::Arg(info->GetProfitStr(1))});
-    }
+    if (info && info->refUpgrade && info->refUpgrade->Index != curUpgradeID) ShowLine();
     Refresh();
     Util::SetExpandActive(ItemGO, true);
 }

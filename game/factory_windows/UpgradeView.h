@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "game/core/Send.h"
 
 namespace engine {
 class SceneObject;
@@ -21,7 +22,8 @@ class UpgradeInfo;
 // One row of the research window, living on a cell of its tab's list: icon, name, description, level, the
 // progress towards the top level with the current bonus, and the buy button with its price. Unaffordable
 // common lines also offer one free level for a rewarded ad. A cell binds its children once and is then
-// handed any row; name, icon and description are redrawn only when it is given another line.
+// handed any row; name, icon and description are redrawn when it is given another line and whenever the
+// language changes, shown or pooled.
 class UpgradeView : public engine::Component {
     STRATA_COMPONENT(UpgradeView)
 public:
@@ -65,6 +67,10 @@ public:
     void onDestroy() override;
 
 private:
+    // Name, icon and description of the line shown.
+    void ShowLine();
+    void OnLangChange(const Args& args);
+    bool listening_ = false;
     static constexpr int kUpgradeListener = 1;
     static constexpr int kFreeListener = 2;
 };

@@ -310,6 +310,40 @@ ROWS = [
            "thanh toán.",
         ZH_TW="交易已提交，正在等待處理，付款幾分鐘後即可獲得獎勵。")),
 
+    # --- spin wheel, settings and language windows --------------------------------
+    ("Lucky Wheel", dict(
+        CN="幸运转盘", DE="Glücksrad", ES="Rueda de la suerte", FR="Roue de la chance",
+        ID="Roda Keberuntungan", IT="Ruota della fortuna", JA="ラッキールーレット", KO="행운의 룰렛",
+        PT="Roda da sorte", RU="Колесо удачи", TH="วงล้อนำโชค", TR="Şans Çarkı",
+        VI="Vòng quay may mắn", ZH_TW="幸運轉盤")),
+    ("SPIN", dict(
+        CN="转动", DE="DREHEN", ES="GIRAR", FR="TOURNER", ID="PUTAR", IT="GIRA", JA="回す", KO="돌리기",
+        PT="GIRAR", RU="КРУТИТЬ", TH="หมุน", TR="ÇEVİR", VI="QUAY", ZH_TW="轉動")),
+    ("Settings", dict(
+        CN="设置", DE="Einstellungen", ES="Ajustes", FR="Paramètres", ID="Pengaturan",
+        IT="Impostazioni", JA="設定", KO="설정", PT="Configurações", RU="Настройки", TH="การตั้งค่า",
+        TR="Ayarlar", VI="Cài đặt", ZH_TW="設定")),
+    ("Sound", dict(
+        CN="音效", DE="Sound", ES="Sonido", FR="Son", ID="Suara", IT="Suoni", JA="効果音", KO="효과음",
+        PT="Som", RU="Звук", TH="เสียง", TR="Ses", VI="Âm thanh", ZH_TW="音效")),
+    ("Music", dict(
+        CN="音乐", DE="Musik", ES="Música", FR="Musique", ID="Musik", IT="Musica", JA="音楽", KO="음악",
+        PT="Música", RU="Музыка", TH="เพลง", TR="Müzik", VI="Nhạc", ZH_TW="音樂")),
+    ("Vibration", dict(
+        CN="振动", DE="Vibration", ES="Vibración", FR="Vibration", ID="Getar", IT="Vibrazione",
+        JA="振動", KO="진동", PT="Vibração", RU="Вибрация", TH="การสั่น", TR="Titreşim", VI="Rung",
+        ZH_TW="震動")),
+    ("Language", dict(
+        CN="语言", DE="Sprache", ES="Idioma", FR="Langue", ID="Bahasa", IT="Lingua", JA="言語",
+        KO="언어", PT="Idioma", RU="Язык", TH="ภาษา", TR="Dil", VI="Ngôn ngữ", ZH_TW="語言")),
+    ("Restore", dict(
+        CN="恢复购买", DE="Wiederherstellen", ES="Restaurar", FR="Restaurer", ID="Pulihkan",
+        IT="Ripristina", JA="復元", KO="복원", PT="Restaurar", RU="Восстановить", TH="กู้คืน",
+        TR="Geri yükle", VI="Khôi phục", ZH_TW="恢復購買")),
+    ("NEW FLOOR", dict(
+        CN="新矿层", DE="NEUE ETAGE", ES="NUEVA PLANTA", FR="NOUVEL ÉTAGE", ID="LANTAI BARU",
+        IT="NUOVO PIANO", JA="新しいフロア", KO="새 층", PT="NOVO ANDAR", RU="НОВЫЙ ЭТАЖ", TH="ชั้นใหม่",
+        TR="YENİ KAT", VI="TẦNG MỚI", ZH_TW="新礦層")),
     # --- HUD ----------------------------------------------------------------------
     ("Robbers", dict(
         CN="强盗", DE="Räuber", ES="Ladrones", FR="Voleurs", ID="Perampok", IT="Rapinatori",

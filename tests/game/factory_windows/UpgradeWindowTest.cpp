@@ -20,6 +20,7 @@
 #include "game/core/GameStateMgr.h"
 #include "game/core/PlayerActions.h"
 #include "game/core/Send.h"
+#include "game/core/SettingsMgr.h"
 #include "game/core/ToolMgr.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/UpgradeInfo.h"
@@ -507,6 +508,33 @@ TEST_F(UpgradeWindowTest, RowsWithoutALineOrWithoutChildrenDoNothingHarmful) {
     lost.RefreshList();
     lost.ClearData();
     EXPECT_EQ(lost.infoList.size(), 6u);
+}
+
+TEST_F(UpgradeWindowTest, RowsShownAndPooledFollowALanguageChange) {
+    open();
+    UpgradeView* shownRow = view(UpgradeType::Common, 1);
+    ASSERT_NE(shownRow, nullptr);
+    const RefUpgrade& row = *line(UpgradeType::Common, 1)->refUpgrade;
+    EXPECT_EQ(txt(shownRow->txtName), row.Name);
+    close();  // the rows stay in the pool while the window is closed
+
+    for (int lang : {15, 40, 10}) {
+        SCOPED_TRACE(lang);
+        SettingsMgr::SetCurLang(lang);
+        // The closed window's rows have already changed, before it opens again.
+        EXPECT_EQ(txt(shownRow->txtName), RefLanguage::GetValue(row.Name));
+        open();
+        UpgradeView* again = view(UpgradeType::Common, 1);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(txt(again->txtName), RefLanguage::GetValue(row.Name));
+        const std::string desc = txt(again->txtDesc);
+        SettingsMgr::SetCurLang(lang == 10 ? 15 : 10);
+        // An open window's rows change at once, the description with them.
+        EXPECT_NE(txt(again->txtDesc), desc);
+        SettingsMgr::SetCurLang(lang);
+        EXPECT_EQ(txt(again->txtDesc), desc);
+        close();
+    }
 }
 
 }  // namespace
