@@ -18,7 +18,9 @@
 #include "game/economy/OilMgr.h"
 #include "game/economy/ResetWorldMgr.h"
 #include "game/economy/UpgradeMgr.h"
+#include "game/farm/FarmChainMgr.h"
 #include "game/farm/FarmMgr.h"
+#include "game/farm/FarmRandomRewardMgr.h"
 #include "game/progression/AchievementMgr.h"
 #include "game/progression/BoostMgr.h"
 #include "game/progression/CEOMgr.h"
@@ -91,6 +93,8 @@ void Launch::InitView() {
     // The factory view manager runs twice: before and after the farm scene (which comes with the farm).
     FactoryViewMgr::Instance().Init();
     CameraViewMgr::Instance().Init();
+    FarmChainMgr::Instance().Init();
+    FarmRandomRewardMgr::Instance().Init();
     FactoryViewMgr::Instance().Init();
 }
 
@@ -112,6 +116,8 @@ void Launch::onFrame(float) {
 void Launch::UpdateView() {
     FactoryViewMgr::Instance().Update();
     CameraViewMgr::Instance().Update();
+    FarmChainMgr::Instance().Update();
+    FarmRandomRewardMgr::Instance().Update();
 }
 
 void Launch::onFocus(bool focus) {

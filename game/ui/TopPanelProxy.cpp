@@ -13,6 +13,7 @@
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/factory_windows/NewDrillWindow.h"
+#include "game/farm/FarmMgr.h"
 #include "game/raid/EnemyMgr.h"
 #include "game/raid/SoldierMgr.h"
 #include "game/scene/CameraViewMgr.h"
@@ -33,13 +34,12 @@ void setText(Text* text, const std::string& value) {
 
 void click() { SettingsMgr::Instance().PlaySound(SoundType::Click); }
 
-// What the raid, guardian and farm managers will answer once they can; until then the answers that keep their
+// What the raid and guardian managers will answer once they can; until then the answers that keep their
 // buttons and badges out of the way.
 bool raidHasTargetFactory() { return false; }
 bool robbersAnnounced() { return false; }
 std::string robbersTimeDes() { return {}; }
 bool soldierCanUpgrade() { return false; }
-bool farmCanUnlockOrUpgrade() { return false; }
 
 enum BtnId { kSpin, kFight, kSecurity, kFarmBuild, kNewFloor, kNewDrill, kShowEnemy };
 
@@ -111,7 +111,7 @@ void TopPanelProxy::RefreshSoldier() {
     Util::SetExpandActive(objectOf(btnSecurity), !SoldierMgr::Instance().m_isFirstUnlockSoldier);
 }
 
-void TopPanelProxy::RefreshFarmBuildTip() { Util::SetExpandActive(farmBuildTip, farmCanUnlockOrUpgrade()); }
+void TopPanelProxy::RefreshFarmBuildTip() { Util::SetExpandActive(farmBuildTip, FarmMgr::Instance().CanUnlockOrUpgrade()); }
 
 void TopPanelProxy::RefreshUpgradeTip() { Util::SetExpandActive(upgradeTipGO, soldierCanUpgrade()); }
 
