@@ -328,9 +328,11 @@ TEST_F(FarmMgrTest, BadgeSeesAffordableTracksOfAnUnlockedSiteBesideADearLockedOn
     prefs().setInt("HireCEOCount", 4);
     for (int i = 1; i <= 4; ++i) prefs().setInt("CEOLv_" + std::to_string(i), 5);
     startFarm();
-    setDiamonds(9);  // site 1 costs 10 to unlock; site 2's tracks cost 20 from level 0
+    RefFarmAnimal::GetRef(1)->GrindRate = 15.0f;  // site 1 unlocks for 30; site 2's tracks cost 20 from level 0
+    setDiamonds(19);
     EXPECT_FALSE(farm().CanUnlockOrUpgrade());
     setDiamonds(20);
+    EXPECT_FALSE(site(1).IsCanUnlock());
     EXPECT_TRUE(farm().CanUnlockOrUpgrade());
 }
 
