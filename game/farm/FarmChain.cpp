@@ -141,9 +141,9 @@ void FarmChain::UpdateBatches(float dt) {
         if (wait > 0.0f) continue;
         StartMineral();
     }
-    pendingMinerals_.erase(std::remove_if(pendingMinerals_.begin(), pendingMinerals_.end(),
-                                          [](float w) { return w <= 0.0f; }),
-                           pendingMinerals_.end());
+    pendingMinerals_.erase(
+        std::remove_if(pendingMinerals_.begin(), pendingMinerals_.end(), [](float w) { return w <= 0.0f; }),
+        pendingMinerals_.end());
     for (auto& wait : pendingMinerals_) wait -= dt;
 }
 

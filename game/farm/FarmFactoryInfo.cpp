@@ -42,9 +42,7 @@ bool FarmFactoryInfo::TryUnlcok() {
     return true;
 }
 
-int FarmFactoryInfo::GetUnlockCost() const {
-    return RefAnimal ? static_cast<int>(RefAnimal->GrindRate * 2.0f) : 0;
-}
+int FarmFactoryInfo::GetUnlockCost() const { return RefAnimal ? static_cast<int>(RefAnimal->GrindRate * 2.0f) : 0; }
 
 bool FarmFactoryInfo::CanUnlock() const {
     return RefAnimal && FactoryMgr::Instance().GetProductTypeCount(RefAnimal->FactoryType) > 0;

@@ -13,9 +13,7 @@ void FarmMinerItemView::SetData() {
     isUse = true;
 }
 
-float FarmMinerItemView::Progress() const {
-    return TotalTime > 0.0f ? std::min(moveTime / TotalTime, 1.0f) : 1.0f;
-}
+float FarmMinerItemView::Progress() const { return TotalTime > 0.0f ? std::min(moveTime / TotalTime, 1.0f) : 1.0f; }
 
 void FarmMinerItemView::Update(float dt, bool isActive) {
     if (!isUse || IsDropComplete) return;

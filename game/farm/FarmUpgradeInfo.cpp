@@ -14,9 +14,9 @@ namespace {
 int maxLevelOf(const RefFarmAnimal* ref, FactoryUpgradeType type) {
     if (!ref) return 0;
     switch (type) {
-        case FactoryUpgradeType::Drill: return ref->MaxDrillLv;
-        case FactoryUpgradeType::Factory: return ref->MaxFactoryLevel;
-        case FactoryUpgradeType::Car: return ref->MaxCarLevel;
+    case FactoryUpgradeType::Drill: return ref->MaxDrillLv;
+    case FactoryUpgradeType::Factory: return ref->MaxFactoryLevel;
+    case FactoryUpgradeType::Car: return ref->MaxCarLevel;
     }
     return 0;
 }

@@ -10,21 +10,21 @@ namespace game {
 
 void RandomRewardView::m_Update(float dt) {
     switch (state) {
-        case RandomRewardState::CoolDown:
-            curTime += dt;
-            if (curTime >= coolDownTime) {
-                curTime = 0.0f;
-                SetReward();
-            }
-            break;
-        case RandomRewardState::Show:
-            curTime += dt;
-            if (curTime >= showTime) {
-                curTime = 0.0f;
-                Hide();
-            }
-            break;
-        case RandomRewardState::Idle: break;
+    case RandomRewardState::CoolDown:
+        curTime += dt;
+        if (curTime >= coolDownTime) {
+            curTime = 0.0f;
+            SetReward();
+        }
+        break;
+    case RandomRewardState::Show:
+        curTime += dt;
+        if (curTime >= showTime) {
+            curTime = 0.0f;
+            Hide();
+        }
+        break;
+    case RandomRewardState::Idle: break;
     }
 }
 

@@ -111,7 +111,9 @@ void TopPanelProxy::RefreshSoldier() {
     Util::SetExpandActive(objectOf(btnSecurity), !SoldierMgr::Instance().m_isFirstUnlockSoldier);
 }
 
-void TopPanelProxy::RefreshFarmBuildTip() { Util::SetExpandActive(farmBuildTip, FarmMgr::Instance().CanUnlockOrUpgrade()); }
+void TopPanelProxy::RefreshFarmBuildTip() {
+    Util::SetExpandActive(farmBuildTip, FarmMgr::Instance().CanUnlockOrUpgrade());
+}
 
 void TopPanelProxy::RefreshUpgradeTip() { Util::SetExpandActive(upgradeTipGO, soldierCanUpgrade()); }
 

@@ -21,8 +21,8 @@ TEST_F(FarmMgrTest, ConveyorSegmentsCostMoreEachTimeAndEveryThirdOpensASite) {
     MsgProbe states(SendType::FarmFactoryStateChange);
     MsgProbe levels(SendType::ConveyorLevelChange);
     struct Step {
-        int cost;                 // diamonds the segment takes
-        int site;                 // site that turns CanUnlock with it, 0 for none
+        int cost;  // diamonds the segment takes
+        int site;  // site that turns CanUnlock with it, 0 for none
     };
     const std::vector<Step> steps = {{2, 0}, {4, 0}, {6, 1}, {8, 0}, {10, 0}, {12, 2}, {14, 0}, {16, 0}, {18, 3}};
     double balance = 100;
@@ -342,8 +342,8 @@ TEST_F(FarmMgrTest, DecorationsAreOfferedUpToTheConveyorLevel) {
         int offered;
         bool canBuy;
     };
-    const std::vector<Case> cases = {{0, 0, 0, false}, {3, 0, 1, true}, {3, 2, 3, true}, {3, 3, 3, false},
-                                     {9, 9, 9, false}, {12, 9, 0, false}};
+    const std::vector<Case> cases = {{0, 0, 0, false}, {3, 0, 1, true},  {3, 2, 3, true},
+                                     {3, 3, 3, false}, {9, 9, 9, false}, {12, 9, 0, false}};
     for (auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.level << "/" << c.bought);
         prefs().deleteAll();
