@@ -19,6 +19,7 @@
 #include "game/economy/ResetWorldMgr.h"
 #include "game/economy/UpgradeMgr.h"
 #include "game/farm/FarmChainMgr.h"
+#include "game/farm/FarmDecorationMgr.h"
 #include "game/farm/FarmMgr.h"
 #include "game/farm/FarmRandomRewardMgr.h"
 #include "game/progression/AchievementMgr.h"
@@ -95,6 +96,7 @@ void Launch::InitView() {
     CameraViewMgr::Instance().Init();
     FarmChainMgr::Instance().Init();
     FarmRandomRewardMgr::Instance().Init();
+    FarmDecorationMgr::Instance().Init();
     FactoryViewMgr::Instance().Init();
 }
 

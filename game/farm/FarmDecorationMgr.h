@@ -12,6 +12,8 @@ public:
     // Decoration spots the farm scene holds, until the scene says otherwise.
     static constexpr int kDefaultDecorationCount = 9;
 
+    // Made at start-up with the other farm managers; the farm scene sets `decorationCount` when it is built.
+    void Init() {}
     // The index offered (min(count bought + 1, conveyor level)), or 0 when no decoration has that index.
     int OfferedIndex() const;
     // A decoration is offered and not bought yet.
