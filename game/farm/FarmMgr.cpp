@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/text/Text.h"
 #include "game/config/RefFarmAnimal.h"
 #include "game/core/CurrencyMgr.h"
@@ -16,13 +18,27 @@
 
 namespace game {
 
+namespace {
+
+// A saved count or amount below zero (or not a number) cannot come from play: it would make a price negative or a
+// collect take from the wallet, so it reads as 0.
+template <class T>
+T notNegative(const char* key, T value) {
+    if (std::isfinite(static_cast<double>(value)) && value >= T(0)) return value;
+    engine::logError(std::string("farm: saved ") + key + " " + engine::text::toText(value) + " read as 0");
+    return T(0);
+}
+
+}  // namespace
+
 void FarmMgr::Init() {
-    m_conveyorLevel = LocalSave::GetInt(FARM_CONVEYOR_LEVEL, 0);
-    m_collectCount = LocalSave::GetInt(FARM_COLLECT_COUNT, 0);
-    m_decorationCount = LocalSave::GetInt(UNLOCK_FRAM_DECORATION_COUNT, 0);
-    m_farmCollectDiamond = LocalSave::GetFloat(FARM_COLLECT_DIAMOND, 0.0f);
+    m_conveyorLevel = notNegative(FARM_CONVEYOR_LEVEL, LocalSave::GetInt(FARM_CONVEYOR_LEVEL, 0));
+    m_collectCount = notNegative(FARM_COLLECT_COUNT, LocalSave::GetInt(FARM_COLLECT_COUNT, 0));
+    m_decorationCount = notNegative(UNLOCK_FRAM_DECORATION_COUNT, LocalSave::GetInt(UNLOCK_FRAM_DECORATION_COUNT, 0));
+    m_farmCollectDiamond = notNegative(FARM_COLLECT_DIAMOND, LocalSave::GetFloat(FARM_COLLECT_DIAMOND, 0.0f));
     m_farmCollectGold = 0.0;
     TryDoubleParse(LocalSave::GetString(FARM_COLLECT_GOLD, "0"), m_farmCollectGold);
+    m_farmCollectGold = notNegative(FARM_COLLECT_GOLD, m_farmCollectGold);
     RefreshCollectData();
     farmFactoryInfoDic.clear();
     for (auto [key, row] : RefFarmAnimal::cacheMap()) {

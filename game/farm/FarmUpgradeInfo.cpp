@@ -26,8 +26,10 @@ int maxLevelOf(const RefFarmAnimal* ref, FactoryUpgradeType type) {
 FarmUpgradeInfo::FarmUpgradeInfo(const RefFarmAnimal* ref, FactoryUpgradeType type, FarmFactoryInfo* site)
     : RefAnimal(ref), Type(type), Site(site), MaxLevel(maxLevelOf(ref, type)) {
     m_Level = LocalSave::GetInt(SaveKey(ref ? ref->Index : 0, type), 0);
-    // A table with no levels for the track still leaves the level at 0, never below.
+    // A table with no levels for the track still leaves the level at 0, never below; a level below 0 cannot
+    // come from play and would make the next one pay diamonds out.
     if (m_Level >= MaxLevel) SetLevel(std::max(MaxLevel - 1, 0));
+    if (m_Level < 0) SetLevel(0);
 }
 
 std::string FarmUpgradeInfo::SaveKey(int index, FactoryUpgradeType type) {

@@ -367,4 +367,28 @@ TEST_F(FarmMgrTest, DecorationsAreOfferedUpToTheConveyorLevel) {
     EXPECT_TRUE(logs.contains("Not much diamonds"));
 }
 
+TEST_F(FarmMgrTest, SavedValuesBelowZeroReadAsZero) {
+    // No play leaves these below zero; read as they are, a segment or a level would pay diamonds out and a collect
+    // would take from the wallet.
+    prefs().setInt("FARM_CONVEYOR_LEVEL", -5);
+    prefs().setInt("FARM_COLLECT_COUNT", -3);
+    prefs().setInt("UNLOCK_FRAM_DECORATION_COUNT", -1);
+    prefs().setFloat("FARM_COLLECT_DIAMOND", -40.0f);
+    prefs().setString("FARM_COLLECT_GOLD", "-5000");
+    prefs().setInt("FARM_FACTORY_STATE_1", 2);
+    prefs().setInt("LEVEL_FRAM_1_Drill", -4);
+    startFarm();
+    setDiamonds(7);
+    CurrencyMgr::Instance().SetGold(100);
+    EXPECT_EQ(farm().ConveyorLevel(), 0);
+    EXPECT_EQ(farm().GetConveyorCost(), 2);
+    EXPECT_EQ(farm().DecorationCount(), 0);
+    EXPECT_EQ(site(1).GetUpgradeLevel(FactoryUpgradeType::Drill), 0);
+    EXPECT_EQ(prefs().getInt("LEVEL_FRAM_1_Drill", -1), 0);
+    farm().Collect(glm::vec3(0.0f));
+    EXPECT_EQ(diamonds(), 7);
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 100);
+    EXPECT_TRUE(logs.contains("farm: saved FARM_COLLECT_GOLD"));
+}
+
 }  // namespace
