@@ -14,6 +14,7 @@
 #include "game/factory_windows/WorldTipWindow.h"
 #include "game/farm/FarmChainMgr.h"
 #include "game/farm/FarmMgr.h"
+#include "game/progression/CEOMgr.h"
 #include "game/scene/CameraViewMgr.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/TopDataWindow.h"
@@ -92,6 +93,48 @@ TEST_F(FarmOnScreenTest, TheFarmBadgeFollowsWhatTheDiamondsCanBuy) {
     EXPECT_FALSE(badge->selfActive());
     CurrencyMgr::Instance().AddDiamond(2);
     EXPECT_TRUE(badge->selfActive());
+}
+
+TEST_F(FarmOnScreenTest, FarmActionsRefuseButtonsThatAreNotOnScreen) {
+    // Outside the farm none of its buttons is there.
+    for (const char* action : {"farm.close", "farm.conveyor", "farm.collect", "farm.bubble", "farm.decoration"})
+        EXPECT_EQ(PlayerActions::Call(action, {}), "the farm is not open") << action;
+    ASSERT_EQ(PlayerActions::Call("farm.open", {}), "");
+    CurrencyMgr::Instance().SetDiamond(3);
+    struct Case {
+        const char* action;
+        std::vector<std::string> args;
+        std::string error;  // empty: pressed
+    };
+    const std::vector<Case> cases = {
+        {"farm.conveyor", {"ad"}, "the conveyor panel shows its diamond button"},
+        {"farm.conveyor", {"diamond"}, ""},
+        // 1 diamond left, the next segment costs 4: the panel switches to its ad button.
+        {"farm.conveyor", {"diamond"}, "the conveyor panel shows its ad button"},
+        {"farm.unlock", {"1"}, "site 1 shows no unlock button"},
+        {"farm.unlock", {"9"}, "no farm site 9"},
+        {"farm.upgrade", {"1", "Drill"}, "site 1 shows no upgrade button"},
+        {"farm.ceo.hire", {"2"}, "the building of CEO 2 shows no panel"},
+        {"farm.ceo.hire", {"7"}, "no CEO 7"},
+        {"farm.ceo.hire", {"1"}, ""},
+        {"farm.collect", {}, "the pile is empty"},
+        {"farm.bubble", {}, "no diamond bubble is shown"},
+    };
+    for (auto& c : cases) EXPECT_EQ(PlayerActions::Call(c.action, c.args), c.error) << c.action;
+    EXPECT_EQ(FarmMgr::Instance().ConveyorLevel(), 1);
+    EXPECT_EQ(CEOMgr::Instance().HireCount(), 1);
+
+    // Site 1 ready: its track refuses a level the diamonds do not cover, and stops at the top.
+    FarmMgr::Instance().SetConveyorLevel(2);
+    FarmMgr::Instance().TryFreeUnlockConveyor();
+    CurrencyMgr::Instance().SetDiamond(10);
+    ASSERT_EQ(PlayerActions::Call("farm.unlock", {"1"}), "");
+    EXPECT_EQ(PlayerActions::Call("farm.upgrade", {"1", "Drill"}),
+              "the track's button is switched off (too few diamonds)");
+    EXPECT_EQ(PlayerActions::Call("farm.upgrade", {"1", "Wheel"}), "no track Wheel");
+    CurrencyMgr::Instance().SetDiamond(1000);
+    EXPECT_EQ(PlayerActions::Call("farm.upgrade", {"1", "Car", "5"}), "the track is complete");
+    EXPECT_EQ(FarmMgr::Instance().GetFarmFactoryInfoFromID(1)->GetUpgradeLevel(FactoryUpgradeType::Car), 4);
 }
 
 }  // namespace
