@@ -18,7 +18,10 @@
 #include "game/economy/OilMgr.h"
 #include "game/economy/ResetWorldMgr.h"
 #include "game/economy/UpgradeMgr.h"
+#include "game/farm/FarmChainMgr.h"
+#include "game/farm/FarmDecorationMgr.h"
 #include "game/farm/FarmMgr.h"
+#include "game/farm/FarmRandomRewardMgr.h"
 #include "game/profile/GradeMgr.h"
 #include "game/progression/AchievementMgr.h"
 #include "game/progression/BoostMgr.h"
@@ -108,6 +111,9 @@ void Launch::InitView() {
     // The factory view manager runs twice: before and after the farm scene (which comes with the farm).
     FactoryViewMgr::Instance().Init();
     CameraViewMgr::Instance().Init();
+    FarmChainMgr::Instance().Init();
+    FarmRandomRewardMgr::Instance().Init();
+    FarmDecorationMgr::Instance().Init();
     FactoryViewMgr::Instance().Init();
     BulletViewMgr::Instance().Init();
 }
@@ -133,7 +139,9 @@ void Launch::onFrame(float) {
 void Launch::UpdateView() {
     FactoryViewMgr::Instance().Update();
     CameraViewMgr::Instance().Update();
+    FarmChainMgr::Instance().Update();
     BulletViewMgr::Instance().Update();
+    FarmRandomRewardMgr::Instance().Update();
 }
 
 void Launch::onFocus(bool focus) {

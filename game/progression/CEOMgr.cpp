@@ -101,7 +101,8 @@ float CEOMgr::GetTypeAddition(CEOSkillType skillType) const {
 bool CEOMgr::CanUnlockOrUpgrade() const {
     for (auto& info : infoList) {
         const int building = info->refCEO ? info->refCEO->BuildingID : 0;
-        if (info->Lv() <= 0 ? CanHire(building) : info->CanUpgrade()) return true;
+        // A CEO at the top has no level left to buy, whatever its next price would be.
+        if (info->Lv() <= 0 ? CanHire(building) : !info->IsMax() && info->CanUpgrade()) return true;
     }
     return false;
 }

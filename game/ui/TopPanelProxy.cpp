@@ -13,6 +13,7 @@
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/factory_windows/NewDrillWindow.h"
+#include "game/farm/FarmMgr.h"
 #include "game/raid/EnemyMgr.h"
 #include "game/raid/FightStartWindow.h"
 #include "game/raid/SoldierMgr.h"
@@ -38,8 +39,6 @@ bool raidHasTargetFactory() { return EnemyMgr::Instance().FightFactotryInfo != n
 bool robbersAnnounced() { return EnemyMgr::Instance().m_isShowEnemy; }
 std::string robbersTimeDes() { return EnemyMgr::Instance().GetShowEnemyTimeDes(); }
 bool soldierCanUpgrade() { return SoldierMgr::Instance().IsCanUpgradeSoldier(); }
-// What the farm manager will answer once it can; until then the answer that keeps its badge out of the way.
-bool farmCanUnlockOrUpgrade() { return false; }
 
 enum BtnId { kSpin, kFight, kSecurity, kFarmBuild, kNewFloor, kNewDrill, kShowEnemy };
 
@@ -111,7 +110,9 @@ void TopPanelProxy::RefreshSoldier() {
     Util::SetExpandActive(objectOf(btnSecurity), !SoldierMgr::Instance().m_isFirstUnlockSoldier);
 }
 
-void TopPanelProxy::RefreshFarmBuildTip() { Util::SetExpandActive(farmBuildTip, farmCanUnlockOrUpgrade()); }
+void TopPanelProxy::RefreshFarmBuildTip() {
+    Util::SetExpandActive(farmBuildTip, FarmMgr::Instance().CanUnlockOrUpgrade());
+}
 
 void TopPanelProxy::RefreshUpgradeTip() { Util::SetExpandActive(upgradeTipGO, soldierCanUpgrade()); }
 

@@ -278,4 +278,15 @@ TEST_F(CEOMgrTest, TheBadgeLightsWhenSomeCEOIsAffordable) {
     EXPECT_EQ(mgr().GetInfo(7), nullptr);
 }
 
+TEST_F(CEOMgrTest, ACEOAtTheTopLevelNeverLightsTheBadge) {
+    putCEO(1, "", 10, 0);
+    prefs().setInt("CEOLv_1", 5);
+    prefs().setInt("HireCEOCount", 1);
+    mgr().Init();
+    // Its next level would cost 18: the diamonds cover it, but there is no level left to buy.
+    setDiamonds(1000);
+    EXPECT_TRUE(mgr().GetInfo(1)->IsMax());
+    EXPECT_FALSE(mgr().CanUnlockOrUpgrade());
+}
+
 }  // namespace
