@@ -2,6 +2,8 @@
 
 #include "engine/log/Log.h"
 #include "game/core/BattleMgr.h"
+#include "game/windows/BattleWindow.h"
+#include "game/windows/GameOverWindow.h"
 #include "game/ui/WindowMgr.h"
 
 namespace game {
@@ -21,8 +23,8 @@ void GameStateMgr::SwitchState(GameState state) {
         WindowMgr::Instance().OpenWindow("TopDataWindow");
         BattleMgr::Instance().StartBattle();
         break;
-    case GameState::Battle: WindowMgr::Instance().OpenWindow("BattleWindow"); break;
-    case GameState::GameOver: WindowMgr::Instance().OpenWindow("GameOverWindow"); break;
+    case GameState::Battle: WindowMgr::Instance().OpenWindow<BattleWindow>(); break;
+    case GameState::GameOver: WindowMgr::Instance().OpenWindow<GameOverWindow>(); break;
     default: engine::logError("Undefined:" + engine::enumText(state)); break;
     }
 }
