@@ -106,6 +106,7 @@ void AdNetworkService::show(Format f, const std::string& unit) {
     s.format = f;
     s.unit = unit;
     s.length = f == Format::Rewarded ? rewardedSeconds : interstitialSeconds;
+    s.closeEarly = outcome == ShowOutcome::CloseEarly;
     showing_ = s;
     const double revenue = revenuePerShow;
     post([this, f, unit, revenue, outcome] {
@@ -114,7 +115,7 @@ void AdNetworkService::show(Format f, const std::string& unit) {
         of(f).Displayed(unit, info(f, unit, revenue));
         of(f).RevenuePaid(unit, info(f, unit, revenue));
         // The scripted player closes it at once.
-        if (outcome == ShowOutcome::CloseEarly) post([this] { skip(); });
+        if (outcome == ShowOutcome::CloseEarly) skip();
     });
 }
 
@@ -139,7 +140,7 @@ void AdNetworkService::close() {
 }
 
 void AdNetworkService::advance(double dt) {
-    if (!showing_ || !showing_->displayed) return;
+    if (!showing_ || !showing_->displayed || showing_->closeEarly) return;
     auto& s = *showing_;
     s.elapsed += dt;
     if (s.elapsed < s.length) return;

@@ -78,6 +78,7 @@ public:
         double length = 0.0;   // seconds until the reward (rewarded) or the close (interstitial)
         bool displayed = false;
         bool rewarded = false;
+        bool closeEarly = false;  // the scripted player skips it as soon as it is displayed
     };
 
     explicit AdNetworkService(ServiceContext* context) : context_(context) {}
