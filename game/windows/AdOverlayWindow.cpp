@@ -41,7 +41,6 @@ void AdOverlayWindow::ClearMsg() {
 }
 
 void AdOverlayWindow::OnPreOpen() {
-    shownSeconds_ = -1;
     shownState_ = -1;
     Refresh();
 }
@@ -68,14 +67,15 @@ void AdOverlayWindow::Refresh() {
     const int state = !rewarded ? Interstitial : showing->rewarded ? Earned : Counting;
     const int seconds =
         state == Counting ? static_cast<int>(std::ceil(std::max(0.0, showing->length - showing->elapsed))) : 0;
-    if (state == shownState_ && seconds == shownSeconds_) return;
+    // The texts follow the language too: they are worked out each frame and set when they change.
+    const std::string title = RefLanguage::GetValue("Advertisement");
+    const std::string countdown = state == Counting ? RefLanguage::GetValueParam("Reward in {0} s", {seconds})
+                                  : state == Earned ? RefLanguage::GetValue("Reward earned!")
+                                                    : std::string();
+    if (txtTitle && txtTitle->text != title) txtTitle->text = title;
+    if (txtCountdown && txtCountdown->text != countdown) txtCountdown->text = countdown;
+    if (state == shownState_) return;
     shownState_ = state;
-    shownSeconds_ = seconds;
-    if (txtTitle) txtTitle->text = RefLanguage::GetValue("Advertisement");
-    if (txtCountdown)
-        txtCountdown->text = state == Counting ? RefLanguage::GetValueParam("Reward in {0} s", {seconds})
-                             : state == Earned ? RefLanguage::GetValue("Reward earned!")
-                                               : std::string();
     if (btnSkip) btnSkip->object()->setActive(state == Counting);
     if (btnClose) btnClose->object()->setActive(state == Earned);
 }

@@ -35,7 +35,6 @@ private:
     // Shows what the ad on screen is at; closes the window when there is none.
     void Refresh();
 
-    int shownSeconds_ = -1;
     int shownState_ = -1;
 };
 

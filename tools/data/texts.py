@@ -259,7 +259,7 @@ ROWS = [
         FR="Récompense dans {0} s", ID="Hadiah dalam {0} dtk", IT="Premio tra {0} s",
         JA="{0} 秒後に報酬", KO="{0}초 후 보상", PT="Recompensa em {0} s",
         RU="Награда через {0} с", TH="รับรางวัลใน {0} วิ", TR="{0} sn sonra ödül",
-        VI="Nhận thưởng sau {0} giây", ZH_TW="{0} 秒後獲得獎勵")),
+        VI="Thưởng sau {0} giây", ZH_TW="{0} 秒後獲得獎勵")),
     ("Reward earned!", dict(
         CN="已获得奖励！", DE="Belohnung erhalten!", ES="¡Recompensa obtenida!",
         FR="Récompense obtenue !", ID="Hadiah didapat!", IT="Premio ottenuto!",
