@@ -217,8 +217,7 @@ std::span<const ScriptCommand::Entry> ScriptCommand::Table() {
         {"profile", "FILE", "restart with the keys of FILE (KEY int|float|string VALUE) in the store", Kind::Profile,
          parseText<kFile>, &R::runProfile},
         {"ad", "reward|close|fail|nofill",
-         "the next ad: watched to its reward, skipped, not displayed, or none to show", Kind::Ad, parseAd,
-         &R::runAd},
+         "the next ad: watched to its reward, skipped, not displayed, or none to show", Kind::Ad, parseAd, &R::runAd},
     }};
     return kTable;
 }

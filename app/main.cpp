@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
             offline = true;
         } else if (a == "--ad-seconds") {
             auto s = engine::text::parseDouble(value("a number"));
-            if (!s || !std::isfinite(*s) || *s < 0 || *s > 3600) return std::fprintf(stderr, "strata: bad --ad-seconds\n"), 2;
+            if (!s || !std::isfinite(*s) || *s < 0 || *s > 3600)
+                return std::fprintf(stderr, "strata: bad --ad-seconds\n"), 2;
             adSeconds = *s;
         } else if (a == "--verbose") {
             engine::Log::instance().setConsoleLevel(engine::LogLevel::Debug);

@@ -8,9 +8,9 @@ namespace engine {
 namespace {
 const char* formatName(AdNetworkService::Format f) {
     switch (f) {
-        case AdNetworkService::Format::Interstitial: return "INTER";
-        case AdNetworkService::Format::Rewarded: return "REWARDED";
-        case AdNetworkService::Format::Banner: return "BANNER";
+    case AdNetworkService::Format::Interstitial: return "INTER";
+    case AdNetworkService::Format::Rewarded: return "REWARDED";
+    case AdNetworkService::Format::Banner: return "BANNER";
     }
     return "";
 }

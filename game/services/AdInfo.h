@@ -24,7 +24,8 @@ inline constexpr const char* kAdPlatformName = "SimMediation";
 inline void SubscribeAdRevenue(void (*onPaid)(const std::string& adUnitId, const AdInfo& info)) {
     auto& ads = engine::Engine::current().services().ads();
     auto forward = [onPaid](const std::string& unit, const engine::AdNetworkService::AdInfo& i) {
-        if (GameContext::currentOrNull()) onPaid(unit, AdInfo{i.adUnitId, i.adFormat, i.networkName, i.placement, i.revenue});
+        if (GameContext::currentOrNull())
+            onPaid(unit, AdInfo{i.adUnitId, i.adFormat, i.networkName, i.placement, i.revenue});
     };
     ads.Interstitial.RevenuePaid.add(forward);
     ads.Rewarded.RevenuePaid.add(forward);

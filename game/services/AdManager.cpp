@@ -77,9 +77,9 @@ void AdManager::onFrame(float dt) {
         size_t due = 0;
         for (auto& left : rewardRoutines_)
             if ((left -= dt) <= 0.0f) ++due;
-        rewardRoutines_.erase(std::remove_if(rewardRoutines_.begin(), rewardRoutines_.end(),
-                                             [](float left) { return left <= 0.0f; }),
-                              rewardRoutines_.end());
+        rewardRoutines_.erase(
+            std::remove_if(rewardRoutines_.begin(), rewardRoutines_.end(), [](float left) { return left <= 0.0f; }),
+            rewardRoutines_.end());
         for (size_t i = 0; i < due; ++i) OnRewardDoneCallBack();
     }
     if (removeADType != RemoveADType::None || isReadyInterTime) return;
@@ -105,8 +105,8 @@ void AdManager::ResetInterTime() {
 void AdManager::ShowInterstitialAD() {
     ++interstitialRequests;
     if (removeADType != RemoveADType::None || !isReadyInterTime) {
-        engine::logInfo("【Skip Inter! IsRemoveAD_" + std::to_string(m_isRemoveAD) +
-                        ":InterTime_" + (isReadyInterTime ? "True" : "False"));
+        engine::logInfo("【Skip Inter! IsRemoveAD_" + std::to_string(m_isRemoveAD) + ":InterTime_" +
+                        (isReadyInterTime ? "True" : "False"));
         return;
     }
     auto* handler = initialized ? AdsHandler::Instance() : nullptr;

@@ -45,7 +45,7 @@ public:
     static constexpr int MaxRewardPlusCount = 10;
     // The placements with a daily cap.
     static constexpr std::array<AdType, 7> limitRewardADList{
-        AdType::GuardianCard, AdType::GuardianUpgrade, AdType::spin,       AdType::FreeUpgrade,
+        AdType::GuardianCard, AdType::GuardianUpgrade,    AdType::spin,       AdType::FreeUpgrade,
         AdType::get_guardian, AdType::ResearchReduceTime, AdType::FreeDiamond};
     // The ad counts that are reported as milestones.
     static constexpr std::array<int, 5> adCountList{1, 5, 10, 15, 20};

@@ -18,8 +18,8 @@ public:
     static constexpr const char* SDK_NAME = "SimMediation";
 
     using Event = engine::Multicast<>;
-    Event OnInterLoadEvent, OnInterLoadFailEvent, OnInterLoadSucceedEvent, OnInterShownEvent,
-        OnInterFailedToShowEvent, OnInterCloseEvent, OnInterClickEventEvent, OnInterRewardUserEvent;
+    Event OnInterLoadEvent, OnInterLoadFailEvent, OnInterLoadSucceedEvent, OnInterShownEvent, OnInterFailedToShowEvent,
+        OnInterCloseEvent, OnInterClickEventEvent, OnInterRewardUserEvent;
     Event OnRVLoadSucceedEvent, OnRVLoadFialedEvent, OnRVShownEvent, OnRVCloseEvent, OnRVStartEvent, OnRVEndEvent,
         OnRVRewardUserEvent, OnRVFailedToShowEvent, OnRVClickEevent;
     Event OnBannerLoadEvent, OnBannerLoadFailEvent, OnBannerClickEvent;

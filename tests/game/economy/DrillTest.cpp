@@ -11,8 +11,8 @@
 #include "game/economy/FactoryMgr.h"
 #include "game/factory_windows/NewDrillWindow.h"
 #include "game/services/AdManager.h"
-#include "tests/support/Ads.h"
 #include "game/ui/WindowMgr.h"
+#include "tests/support/Ads.h"
 #include "tests/support/GameFixture.h"
 
 using namespace game;

@@ -31,9 +31,9 @@
 #include "game/scene/FactoryViewMgr.h"
 #include "game/scene/MineProxy.h"
 #include "game/services/AdManager.h"
-#include "tests/support/Ads.h"
 #include "game/ui/WindowMgr.h"
 #include "tests/game/factory_windows/ModelPassCheck.h"
+#include "tests/support/Ads.h"
 #include "tests/support/ShippedGame.h"
 
 namespace {

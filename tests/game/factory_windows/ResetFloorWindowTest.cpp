@@ -7,8 +7,8 @@
 #include "game/core/SettingsMgr.h"
 #include "game/factory_windows/ResetFloorWindow.h"
 #include "game/services/AdManager.h"
-#include "tests/support/Ads.h"
 #include "tests/game/factory_windows/ProgressWindowFixture.h"
+#include "tests/support/Ads.h"
 
 namespace {
 

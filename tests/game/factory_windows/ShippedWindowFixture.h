@@ -16,8 +16,8 @@
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorInfo.h"
 #include "game/services/AdManager.h"
-#include "tests/support/Ads.h"
 #include "game/ui/WindowMgr.h"
+#include "tests/support/Ads.h"
 #include "tests/support/ShippedGame.h"
 
 namespace factory_windows_test {

@@ -14,9 +14,9 @@
 #include "game/factory_windows/FloorCardWindow.h"
 #include "game/scene/FactoryUI.h"
 #include "game/services/AdManager.h"
-#include "tests/support/Ads.h"
 #include "game/windows/MsgTipWindow.h"
 #include "tests/game/scene/FactoryViewTestSupport.h"
+#include "tests/support/Ads.h"
 
 namespace {
 

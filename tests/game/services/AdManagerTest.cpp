@@ -32,7 +32,9 @@ protected:
         testing_support::startAds([this] { frames(1); });
         ASSERT_TRUE(ads->IsRewardADReady());
     }
-    void watch() { testing_support::watchAd([this] { frames(1); }); }
+    void watch() {
+        testing_support::watchAd([this] { frames(1); });
+    }
     engine::AdNetworkService& network() { return eng->services().ads(); }
     int designCount(const std::string& id) const {
         int n = 0;
@@ -71,7 +73,8 @@ TEST_F(AdManagerTest, ARewardIsGrantedOnlyWhenTheAdIsWatched) {
         const size_t toastsBefore = toasts().size();
         network().queueShow(c.outcome);
         int done = 0, failed = 0;
-        ads->ShowRewardAD(AdType::skip_unlock_time, [&] { ++done; }, [&] { ++failed; });
+        ads->ShowRewardAD(
+            AdType::skip_unlock_time, [&] { ++done; }, [&] { ++failed; });
         EXPECT_EQ(done + failed, 0) << "nothing runs inside the call";
         frames(1);
         EXPECT_EQ(done, 0) << "nor in the frame the ad is displayed";
