@@ -154,6 +154,16 @@ bool parseDrag(const Words& w, ScriptCommand& out, std::string& error) {
     return true;
 }
 
+bool parseAd(const Words& w, ScriptCommand& out, std::string& error) {
+    static constexpr std::string_view kOutcomes[] = {"reward", "close", "fail", "nofill"};
+    for (size_t i = 0; w.size() == 1 && i < std::size(kOutcomes); ++i)
+        if (w[0] == kOutcomes[i]) {
+            out.outcome = static_cast<int>(i);
+            return true;
+        }
+    return fail(error, "expected reward, close, fail or nofill");
+}
+
 bool parseCall(const Words& w, ScriptCommand& out, std::string& error) {
     if (w.size() == 0) return fail(error, "expected an action");
     if (!game::PlayerActions::Has(w[0])) return fail(error, "unknown action " + std::string(w[0]) + " (see --help)");
@@ -171,7 +181,7 @@ std::string ScriptCommand::Words::rest(size_t k) const {
 std::span<const ScriptCommand::Entry> ScriptCommand::Table() {
     using R = ScriptRunner;
     // The handlers are the runner's own; this class is its friend.
-    static const std::array<Entry, 19> kTable{{
+    static const std::array<Entry, 20> kTable{{
         {"frames", "N", "run N frames", Kind::Frames, parseFrames, &R::runFrames},
         {"wait", "SECONDS", "run frames for that much game time", Kind::Wait, parseWait, &R::runWait},
         {"clock", "+SECONDS|-SECONDS", "move the device clock (kept across restart)", Kind::Clock, parseClockMove,
@@ -206,6 +216,8 @@ std::span<const ScriptCommand::Entry> ScriptCommand::Table() {
          &R::runRepeat},
         {"profile", "FILE", "restart with the keys of FILE (KEY int|float|string VALUE) in the store", Kind::Profile,
          parseText<kFile>, &R::runProfile},
+        {"ad", "reward|close|fail|nofill",
+         "the next ad: watched to its reward, skipped, not displayed, or none to show", Kind::Ad, parseAd, &R::runAd},
     }};
     return kTable;
 }

@@ -34,6 +34,7 @@ struct ScriptCommand {
         Drag,            // drag X1 Y1 X2 Y2 [FRAMES]
         Key,             // key NAME
         Call,            // call ACTION ARGS...
+        Ad,              // ad reward | close | fail | nofill
     };
 
     // The words of a line after the command's name, as the check of its arguments sees them.
@@ -74,6 +75,7 @@ struct ScriptCommand {
     long count = 0;              // frames, repeat's times, drag's frames
     double seconds = 0;          // wait; clock and restart: signed
     bool lost = false;           // focus lost
+    int outcome = 0;             // ad: the next outcome, as its place in reward, close, fail, nofill
     std::vector<double> points;  // drag: X1 Y1 X2 Y2
     // The single text argument: a path, a file, a key name, a log text, expect-text's TEXT, expect-pref's VALUE.
     std::string text;

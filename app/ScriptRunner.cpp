@@ -365,6 +365,14 @@ bool ScriptRunner::runKey(const ScriptCommand& c, std::string&) {
     return true;
 }
 
+bool ScriptRunner::runAd(const ScriptCommand& c, std::string&) {
+    using Outcome = engine::AdNetworkService::ShowOutcome;
+    static constexpr Outcome kOutcomes[] = {Outcome::Complete, Outcome::CloseEarly, Outcome::DisplayFail,
+                                            Outcome::NoFill};
+    app_->engine().services().ads().queueShow(kOutcomes[c.outcome]);
+    return true;
+}
+
 bool ScriptRunner::runCall(const ScriptCommand& c, std::string& error) {
     std::vector<std::string> actionArgs(c.args.begin() + 1, c.args.end());
     std::string result = game::PlayerActions::Call(c.args.front(), actionArgs);

@@ -52,6 +52,7 @@ private:
     bool runDrag(const ScriptCommand& c, std::string& error);
     bool runKey(const ScriptCommand& c, std::string& error);
     bool runCall(const ScriptCommand& c, std::string& error);
+    bool runAd(const ScriptCommand& c, std::string& error);
     // One frame, unless a stop was asked for; false then.
     bool frame();
     bool startApp(std::string& error);

@@ -1,6 +1,7 @@
 // strata: the game's entry point. Picks the data dir, builds the game and runs its frames.
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,7 @@ void usage() {
         "  --seed N            seed of the game's random generator\n"
         "  --api-level N       the simulated Android API level (default 30)\n"
         "  --offline           the network counts as gone (the machine's own state is not asked)\n"
+        "  --ad-seconds N      how long a rewarded ad plays before its reward (default 15 on screen, 0 headless)\n"
         "  --verbose           print debug lines\n"
         "  --help, --version\n"
         "Scenario commands (--script FILE: one a line, '#' starts a comment):\n");
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
     uint64_t seed = 0;
     int apiLevel = 30;
     bool offline = false;
+    double adSeconds = -1.0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* what) -> std::string {
@@ -138,6 +141,11 @@ int main(int argc, char** argv) {
             apiLevel = *n;
         } else if (a == "--offline") {
             offline = true;
+        } else if (a == "--ad-seconds") {
+            auto s = engine::text::parseDouble(value("a number"));
+            if (!s || !std::isfinite(*s) || *s < 0 || *s > 3600)
+                return std::fprintf(stderr, "strata: bad --ad-seconds\n"), 2;
+            adSeconds = *s;
         } else if (a == "--verbose") {
             engine::Log::instance().setConsoleLevel(engine::LogLevel::Debug);
         } else {
@@ -162,6 +170,7 @@ int main(int argc, char** argv) {
         opt.seed = seed;
         opt.apiLevel = apiLevel;
         opt.offline = offline;
+        opt.adSeconds = adSeconds;
         using D = game::GameApp::Options::Display;
         opt.display = offscreen ? D::Offscreen : (headless || !script.empty()) ? D::None : D::Window;
         return std::make_unique<game::GameApp>(std::move(opt));

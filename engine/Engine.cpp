@@ -55,6 +55,7 @@ void Engine::frame(double rawDelta) {
         clock_.step(rawDelta);
         Log::instance().setFrame(clock_.frame());
         services_->pump(clock_.frame());  // due service callbacks and native messages
+        services_->advance(clock_.unscaledDelta());
         scene_->runFirstFrame();
         physics_->step(clock_.delta());  // physics
         ui_->dispatch();                 // input dispatch: interface pointer events, then collider clicks

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/services/AdNetwork.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/AppEvents.h"
 #include "engine/services/Attribution.h"
@@ -42,6 +43,7 @@ public:
     NotificationService& notifications() { return notifications_; }
     Reachability& reachability() { return reachability_; }
     NativeBridge& bridge() { return bridge_; }
+    AdNetworkService& ads() { return ads_; }
 
     // The tracking permission: the phone answers "not allowed", and asking again changes nothing.
     bool trackingAllowed() const { return false; }
@@ -52,6 +54,8 @@ public:
 
     // The service phase of a frame.
     void pump(int64_t frame) { context_.scheduler.pump(frame); }
+    // Steps what plays on screen by the frame's unscaled time (the ad being shown), after the pump.
+    void advance(double unscaledDt) { ads_.advance(unscaledDt); }
     // Runs every frame, in the background too: notifications fall due while the game is not on screen.
     void tick(bool background);
 
@@ -65,6 +69,7 @@ private:
     NotificationService notifications_{&context_};
     Reachability reachability_;
     NativeBridge bridge_{&context_.scheduler};
+    AdNetworkService ads_{&context_};
 };
 
 }  // namespace engine

@@ -48,6 +48,10 @@ GameApp::GameApp(Options options) {
         display_ = engine::platform::Display::create(*engine_, d, &error);
         if (!display_) engine::logError("No display (" + error + "): running headless");
     }
+    // An ad plays for its length on a display; with none its events come in consecutive frames.
+    const double adSeconds = options.adSeconds >= 0.0 ? options.adSeconds : display_ ? kDefaultAdSeconds : 0.0;
+    services.ads().rewardedSeconds = adSeconds;
+    services.ads().interstitialSeconds = adSeconds > 0.0 ? kInterstitialSeconds : 0.0;
     // Sound only in a window: headless and offscreen runs (tests, CI) stay silent.
     if (display_ && options.display == Options::Display::Window)
         engine_->setAudioDevice(

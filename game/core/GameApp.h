@@ -23,11 +23,15 @@ public:
         uint64_t seed = 0;     // 0: from the clock
         int apiLevel = 30;     // the simulated Android API level
         bool offline = false;  // the network counts as gone whatever the machine says
+        // Seconds a rewarded ad plays before its reward; negative: 15 on a display, 0 without one.
+        double adSeconds = -1.0;
         // Where the frames go: nowhere (headless), a window, or an offscreen GL surface (screenshots in CI).
         enum class Display { None, Window, Offscreen } display = Display::None;
     };
 
     explicit GameApp(Options options);
+    static constexpr double kDefaultAdSeconds = 15.0;
+    static constexpr double kInterstitialSeconds = 2.0;
     // The player's saved keys in a data dir.
     static std::string PrefsPath(const std::string& dataDir) { return dataDir + "/prefs.db"; }
     // The local record of every event the game reports, one JSON line each (rotated: ".1" to ".3").

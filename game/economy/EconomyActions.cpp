@@ -100,7 +100,7 @@ FactoryUI* unlockPanel(int floorID, std::string& error) {
 
 // The card window the price button opened: turns `picks` cards (each after the first behind the window's ad
 // button) and presses claim, which builds the floor.
-std::string takeCards(int picks) {
+std::string takeCards(int picks, bool resumed) {
     FloorCardWindow* win = FloorCardWindow::Instance();
     if (!win || !WindowMgr::Instance().IsOpen("FloorCardWindow")) return "the card window cannot be shown";
     auto faceDown = [win]() -> FloorCardView* {
@@ -110,15 +110,19 @@ std::string takeCards(int picks) {
     };
     int turned = 0;
     for (int i = 0; i < picks; ++i) {
-        // The ad button, back to the face-down row, shows while one more pick is allowed.
-        if (i > 0 && !press(win->btnAd.get())) break;
+        if (i > 0) {
+            // The ad button, back to the face-down row, shows while one more pick is allowed.
+            if (!press(win->btnAd.get())) break;
+            // The pick comes with the ad's reward, frames later: the window stays open for the next call.
+            if (!faceDown()) return {};
+        }
         FloorCardView* slot = faceDown();
         if (!slot) break;
         press(slot->btnClick.get());
         if (!slot->floorCardData) break;
         ++turned;
     }
-    if (turned == 0) {
+    if (turned == 0 && !resumed) {
         WindowMgr::Instance().CloseWindow<FloorCardWindow>();
         return "no card could be turned";
     }
@@ -127,10 +131,11 @@ std::string takeCards(int picks) {
 }
 
 // The price button; a floor with a card opens the card window, where `picks` cards are turned.
+// After an ad for one more pick the window is still open: the next card is turned there, and the cards claimed.
 std::string pressPrice(FactoryUI& panel, int picks) {
-    const bool cardWindowWasOpen = WindowMgr::Instance().IsOpen("FloorCardWindow");
+    if (WindowMgr::Instance().IsOpen("FloorCardWindow")) return takeCards(picks, true);
     panel.Unlock(false);
-    if (!cardWindowWasOpen && WindowMgr::Instance().IsOpen("FloorCardWindow")) return takeCards(picks);
+    if (WindowMgr::Instance().IsOpen("FloorCardWindow")) return takeCards(picks, false);
     return {};
 }
 

@@ -12,6 +12,7 @@ engine::AttributionService& service() { return engine::Engine::current().service
 void AttributionMgr::Init() {
     // The service's own object reads its keys from the settings as it is created.
     engine::Engine::current().scene().createObject("AttributionService");
+    SubscribeAdRevenue([](const std::string& unit, const AdInfo& info) { Instance().OnPaidEvent(unit, info); });
     service().start(SDKBundle::GetAttributionAPIKey(), SDKBundle::GetAttributionSecretkey(),
                     SDKBundle::GetAppEventsID());
 }

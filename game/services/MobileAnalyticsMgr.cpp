@@ -20,6 +20,7 @@ void MobileAnalyticsMgr::SetLastADRevenue(float value) {
 void MobileAnalyticsMgr::Init() {
     // Number and date text is en-US everywhere already: the text module never reads the process locale.
     m_lastADRevenue = LocalSave::GetFloat(LAST_AD_REVENUE_KEY, 0.0f);
+    SubscribeAdRevenue([](const std::string& unit, const AdInfo& info) { Instance().OnPaidEvent(unit, info); });
     auto* engine = &engine::Engine::current();
     service().checkDependencies([engine](bool available, std::string result) {
         // May run on another thread: only the hand-over to the main thread happens here.

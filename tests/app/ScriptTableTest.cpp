@@ -74,6 +74,7 @@ TEST(ScriptTableTest, ALineRunsAsTheEntryOfItsName) {
         "key Escape",
         "repeat 2 frames 1",
         "profile p.prefs",
+        "ad nofill",
     };
     std::set<std::string_view> covered;
     for (const char* line : lines) {

@@ -62,6 +62,9 @@ void checkCommand(int line, const ScriptCommand& c, bool nested) {
     case Kind::Key:
         if (c.text.empty()) broken(line, "a command without its argument");
         break;
+    case Kind::Ad:
+        if (c.outcome < 0 || c.outcome > 3) broken(line, "an ad outcome out of range");
+        break;
     case Kind::Focus:
     case Kind::Quit: break;
     }

@@ -250,6 +250,26 @@ ROWS = [
         KO="준비된 광고가 없습니다!", PT="Nenhum anúncio disponível!",
         RU="Реклама пока недоступна!", TH="ยังไม่มีโฆษณาพร้อม!", TR="Hazır reklam yok!",
         VI="Chưa có quảng cáo!", ZH_TW="暫無可用廣告！")),
+    ("Advertisement", dict(
+        CN="广告", DE="Werbung", ES="Anuncio", FR="Publicité", ID="Iklan", IT="Pubblicità",
+        JA="広告", KO="광고", PT="Anúncio", RU="Реклама", TH="โฆษณา", TR="Reklam", VI="Quảng cáo",
+        ZH_TW="廣告")),
+    ("Reward in {0} s", dict(
+        CN="{0} 秒后获得奖励", DE="Belohnung in {0} s", ES="Recompensa en {0} s",
+        FR="Récompense dans {0} s", ID="Hadiah dalam {0} dtk", IT="Premio tra {0} s",
+        JA="{0} 秒後に報酬", KO="{0}초 후 보상", PT="Recompensa em {0} s",
+        RU="Награда через {0} с", TH="รับรางวัลใน {0} วิ", TR="{0} sn sonra ödül",
+        VI="Thưởng sau {0} giây", ZH_TW="{0} 秒後獲得獎勵")),
+    ("Reward earned!", dict(
+        CN="已获得奖励！", DE="Belohnung erhalten!", ES="¡Recompensa obtenida!",
+        FR="Récompense obtenue !", ID="Hadiah didapat!", IT="Premio ottenuto!",
+        JA="報酬を獲得しました！", KO="보상 획득!", PT="Recompensa obtida!",
+        RU="Награда получена!", TH="ได้รับรางวัลแล้ว!", TR="Ödül kazanıldı!",
+        VI="Đã nhận thưởng!", ZH_TW="已獲得獎勵！")),
+    ("Skip", dict(
+        CN="跳过", DE="Überspringen", ES="Omitir", FR="Passer", ID="Lewati", IT="Salta",
+        JA="スキップ", KO="건너뛰기", PT="Pular", RU="Пропустить", TH="ข้าม", TR="Atla", VI="Bỏ qua",
+        ZH_TW="跳過")),
     ("Waiting...", dict(
         CN="请稍候...", DE="Bitte warten...", ES="Esperando...", FR="Patientez...",
         ID="Menunggu...", IT="Attendere...", JA="お待ちください...", KO="기다리는 중...",

@@ -12,6 +12,7 @@
 #include "game/factory_windows/NewDrillWindow.h"
 #include "game/services/AdManager.h"
 #include "game/ui/WindowMgr.h"
+#include "tests/support/Ads.h"
 #include "tests/support/GameFixture.h"
 
 using namespace game;
@@ -173,6 +174,7 @@ TEST_F(DrillTest, DrillInfoWaitEndsAtTheOneSecondCheckAndStillNeedsTheClaim) {
     EXPECT_TRUE(mgr.IsAllUnlock());
 }
 
+// The drill is claimed when the ad pays, with no wait of its own.
 TEST_F(DrillTest, DrillInfoAdUnlockClaimsAtOnce) {
     for (bool waiting : {false, true}) {
         SCOPED_TRACE(waiting ? "during the wait" : "before the wait");
@@ -181,8 +183,12 @@ TEST_F(DrillTest, DrillInfoAdUnlockClaimsAtOnce) {
         if (waiting) drill(1).TryUnlock();
         DrillBus bus;
         bus.listen();
+        auto frame = [this] { eng->frame(1.0 / 60); };
+        testing_support::startAds(frame);
         ZarnGames::AdManager::Instance()->ShowRewardAD(ZarnGames::AdType::UnlockNewDrill,
                                                        [this] { drill(1).TryADUnlock(); });
+        EXPECT_FALSE(drill(1).DrillUnlock());
+        testing_support::watchAd(frame);
         EXPECT_EQ(drill(1).State, DrillState::Unlock);
         EXPECT_TRUE(drill(1).DrillUnlock());
         EXPECT_EQ(LocalSave::GetInt("DRILL_UNLOCK_1", 0), 1);

@@ -38,6 +38,10 @@ protected:
         return PlayerActions::Call(name, args);
     }
     static FloorInfo* floor(int id) { return FactoryMgr::Instance().GetFloorInfoFromID(1, id); }
+    // A rewarded ad pays a few frames after it was asked for, never inside the action.
+    void watchAd() {
+        for (int i = 0; i < 12; ++i) app->frame(1.0 / 60);
+    }
     static void rich() {
         CurrencyMgr::Instance().AddCoin(1e9);
         CurrencyMgr::Instance().AddDiamond(10000);
@@ -86,10 +90,12 @@ TEST_F(EconomyActionButtons, AWindowButtonThatCannotBePressedFailsTheLineAndChan
         ASSERT_TRUE(button);
         button->interactable = false;
         EXPECT_EQ(call(c.action, c.args), c.error);
+        watchAd();
         EXPECT_FALSE(c.done());
         // The same press once the button takes it again.
         button->interactable = true;
         EXPECT_EQ(call(c.action, c.args), "");
+        watchAd();
         EXPECT_TRUE(c.done());
     }
 }
@@ -105,6 +111,7 @@ TEST_F(EconomyActionButtons, ResearchLinesAreBoughtAsTheirRowButtonsBuyThem) {
     EXPECT_EQ(call("research.buy", {freeIndex}), "");  // a tap on a line out of reach does nothing
     EXPECT_EQ(free->Lv(), before);
     EXPECT_EQ(call("research.buy", {freeIndex, "free"}), "");
+    watchAd();
     EXPECT_EQ(free->Lv(), before + 1);
 
     UpgradeInfo* epic = researchLine(UpgradeType::Epic, [](const UpgradeInfo&) { return true; });

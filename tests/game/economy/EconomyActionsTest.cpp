@@ -43,6 +43,10 @@ protected:
         return PlayerActions::Call(words[0], args);
     }
     FloorInfo* floor(int id) { return FactoryMgr::Instance().GetFloorInfoFromID(1, id); }
+    // A rewarded ad pays a few frames after it was asked for, never inside the action.
+    void watchAd() {
+        for (int i = 0; i < 12; ++i) app->frame(1.0 / 60);
+    }
     void rich() {
         CurrencyMgr::Instance().AddCoin(1e9);
         CurrencyMgr::Instance().AddDiamond(10000);
@@ -101,6 +105,9 @@ TEST_F(EconomyActions, WaitPermitSkipAndCardBuildAnUpperFloor) {
 
     // Two picks: the second is behind a rewarded ad, so the floor records an ad-chosen card.
     EXPECT_EQ(call("card.choose 6 2"), "");
+    EXPECT_EQ(sixth->Level(), 0);  // the window waits for the ad's pick
+    watchAd();
+    EXPECT_EQ(call("card.choose 6"), "");
     EXPECT_EQ(sixth->Level(), 1);
     EXPECT_TRUE(sixth->IsAdUnlock);
     ASSERT_TRUE(sixth->CardInfo);
@@ -114,6 +121,8 @@ TEST_F(EconomyActions, LevelUpToTheTopThenPrestige) {
     EXPECT_EQ(floor(1)->Level(), 25);
     EXPECT_EQ(call("floor.levelup 1"), "floor 1 offers prestige instead");
     EXPECT_EQ(call("floor.prestige 1"), "");
+    EXPECT_EQ(floor(1)->PrestigeLv(), 0);
+    watchAd();
     EXPECT_EQ(floor(1)->PrestigeLv(), 1);
     EXPECT_EQ(floor(1)->Level(), 1);
 }
@@ -126,8 +135,11 @@ TEST_F(EconomyActions, RewardPathsOfBoostsDrillsAndAntiques) {
     EXPECT_EQ(call("boost.add Boost_x2"), "");
     EXPECT_FLOAT_EQ(BoostMgr::Instance().GetTotalMul(), 2.0f);
     EXPECT_EQ(call("boost.x3"), "");
+    EXPECT_FALSE(FactoryMgr::Instance().BoostOpen);
+    watchAd();
     EXPECT_TRUE(FactoryMgr::Instance().BoostOpen);
     EXPECT_EQ(call("autocollect"), "");
+    watchAd();
     EXPECT_TRUE(FactoryMgr::Instance().AutoCollect);
 
     DrillInfo* drill = DrillMgr::Instance().GetNextDrill();

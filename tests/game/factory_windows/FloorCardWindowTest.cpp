@@ -33,6 +33,7 @@
 #include "game/services/AdManager.h"
 #include "game/ui/WindowMgr.h"
 #include "tests/game/factory_windows/ModelPassCheck.h"
+#include "tests/support/Ads.h"
 #include "tests/support/ShippedGame.h"
 
 namespace {
@@ -67,7 +68,7 @@ protected:
     game::FloorInfo& floor(int floorID) {
         return *game::FactoryMgr::Instance().GetFloorInfoFromID((floorID - 1) / 10 + 1, floorID);
     }
-    int rewardAds() { return game::ZarnGames::AdManager::Instance()->rewardAdsShown; }
+    int rewardAds() { return game::ZarnGames::AdManager::Instance()->rewardRequests; }
 
     // Closes whatever the last build opened on top of the HUD, so that taps reach the card window.
     void closeOtherWindows() {
@@ -94,7 +95,10 @@ protected:
             game::FloorInfo* f = ui->GetFloorInfo();
             ASSERT_NE(f, nullptr);
             if (f->State == FloorState::Lock && f->TotalUnlockTime > 0.0f) ui->btnBuilding->click();
-            if (f->State == FloorState::WaitCutDown) ui->btnAD->click();
+            if (f->State == FloorState::WaitCutDown) {
+                ui->btnAD->click();
+                frames(testing_support::kAdFrames);
+            }
             if (f->RefFloor->FloorID == floorID) {
                 ASSERT_TRUE(f->State == FloorState::CompleteCutDown ||
                             (f->State == FloorState::Lock && f->TotalUnlockTime <= 0.0f));
@@ -137,6 +141,11 @@ protected:
         tap(button->object());
     }
     void tap(FloorCardView& view) { tap(view.btnClick); }
+    // The ad button: the pick comes once the ad has paid, frames later.
+    void tapAd(FloorCardWindow* win) {
+        tap(win->btnAd);
+        frames(testing_support::kAdFrames);
+    }
 
     std::vector<FloorCardData>& cards(FloorCardWindow* win) { return win->cardInfo->cardList; }
     int indexOf(FloorCardWindow* win, const FloorCardData* card) {
@@ -236,7 +245,7 @@ TEST_F(FloorCardWindowTest, AdsBuyRandomPicksUntilEveryCardIsTurned) {
     for (int slot = 1; slot < 4; ++slot) {
         SCOPED_TRACE(slot);
         const int ads = rewardAds();
-        tap(win->btnAd);
+        tapAd(win);
         EXPECT_EQ(rewardAds(), ads + 1);
         EXPECT_EQ(game::ZarnGames::AdManager::Instance()->lastAdType, game::ZarnGames::AdType::FloorCard);
         EXPECT_TRUE(win->hasWatchAD);
@@ -285,6 +294,7 @@ TEST_F(FloorCardWindowTest, AdsBuyRandomPicksUntilEveryCardIsTurned) {
 
     // With every card turned a stage-one tap finds nothing to turn and only redraws.
     win->OnAdClick();
+    frames(testing_support::kAdFrames);
     win->view1List[3]->Reset();
     const FloorCardData* selected = win->selectView->floorCardData;
     const int count = win->chooseCount;
@@ -315,7 +325,7 @@ TEST_F(FloorCardWindowTest, StageTwoOnlyChoosesTurnedCards) {
     EXPECT_TRUE(shown(win->view2List[0]->txtTitle));
 
     // Turn one more, then choose the free card again from beside the large one.
-    tap(win->btnAd);
+    tapAd(win);
     tap(*win->view1List[0]);
     const FloorCardData* second = win->selectView->floorCardData;
     ASSERT_NE(second, own);
@@ -355,7 +365,7 @@ TEST_F(FloorCardWindowTest, ClaimBuildsTheFloorAndTellsWhetherAnAdWasWatched) {
 
         tap(*win->view1List[1]);
         if (c.watchAd) {
-            tap(win->btnAd);
+            tapAd(win);
             tap(*win->view1List[2]);
             if (c.claimFreeCard) tap(*win->view2List[0]);
         }
@@ -387,7 +397,7 @@ TEST_F(FloorCardWindowTest, ClosingWithoutAClaimLeavesTheFloorUnbuilt) {
         ASSERT_NE(win, nullptr);
         const double gold = game::CurrencyMgr::Instance().Gold();
         tap(*win->view1List[0]);
-        tap(win->btnAd);
+        tapAd(win);
         tap(*win->view1List[1]);
         ASSERT_FALSE(win->modleDic.empty());
 
@@ -497,7 +507,7 @@ TEST_F(FloorCardWindowTest, TurnedCardShowsItsModelOnTheUILayerOverItsSlot) {
         for (auto* collider : model->child(0)->getAll<engine::physics::Collider>()) EXPECT_FALSE(collider->enabled());
 
         // Back in stage one the same object sits in the stage-one slot.
-        tap(win->btnAd);
+        tapAd(win);
         frames(2);
         checkOver(*win->view1List[1]);
         EXPECT_EQ(shownModel(*win->view1List[1]), model);
@@ -549,7 +559,7 @@ TEST_F(FloorCardWindowTest, TwoTurnedCardsOfOneProductEachShowAModel) {
     ASSERT_EQ(key(win, cards(win)[2]), key(win, cards(win)[0]));
     tap(*win->view1List[0]);
     for (int slot = 1; slot < 4 && !cards(win)[2].open; ++slot) {
-        tap(win->btnAd);
+        tapAd(win);
         tap(*win->view1List[slot]);
     }
     ASSERT_TRUE(cards(win)[2].open);

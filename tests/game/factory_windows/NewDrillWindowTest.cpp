@@ -116,6 +116,7 @@ TEST_F(NewDrillWindowTest, FollowsTheDrillFromTheOfferThroughTheWaitToTheClaim) 
 
     const int adsBefore = rewardAds();
     tap(win->btnUnlock);
+    frames(testing_support::kAdFrames);
     EXPECT_EQ(rewardAds() - adsBefore, 1);
     EXPECT_EQ(ZarnGames::AdManager::Instance()->lastAdType, ZarnGames::AdType::UnlockNewDrill);
     EXPECT_EQ(second().State, DrillState::Unlock);

@@ -8,6 +8,7 @@
 #include "game/factory_windows/ResetFloorWindow.h"
 #include "game/services/AdManager.h"
 #include "tests/game/factory_windows/ProgressWindowFixture.h"
+#include "tests/support/Ads.h"
 
 namespace {
 
@@ -91,14 +92,17 @@ TEST_F(ResetFloorWindowTest, TheAdRaisesThePrestigePlaysTheEffectAndCloses) {
     FloorInfo& f = floor(3, 1);
     progress_windows_test::FlyResetProbe fly;
     auto* ads = AdManager::Instance();
-    const int adsBefore = ads->rewardAdsShown;
+    testing_support::startAds([this] { frames(1); });
+    const int adsBefore = ads->rewardRequests;
     ResetFloorWindow* win = openFor(&f);
     ASSERT_NE(win, nullptr);
     ASSERT_TRUE(isOpen("ResetFloorWindow"));
 
     win->btnReset->click();
+    EXPECT_EQ(f.PrestigeLv(), 1) << "nothing before the ad pays";
+    testing_support::watchAd([this] { frames(1); });
 
-    EXPECT_EQ(ads->rewardAdsShown, adsBefore + 1);
+    EXPECT_EQ(ads->rewardRequests, adsBefore + 1);
     EXPECT_EQ(ads->lastAdType, AdType::Prestige);
     EXPECT_EQ(f.PrestigeLv(), 2);
     EXPECT_EQ(f.Level(), 1);
@@ -114,13 +118,13 @@ TEST_F(ResetFloorWindowTest, CloseButtonOnlyCloses) {
     FloorInfo& f = floor(3, 1);
     ResetFloorWindow* win = openFor(&f);
     ASSERT_NE(win, nullptr);
-    const int adsBefore = AdManager::Instance()->rewardAdsShown;
+    const int adsBefore = AdManager::Instance()->rewardRequests;
     win->btnClose->click();
     EXPECT_EQ(plays("Click"), 1);
     EXPECT_FALSE(isOpen("ResetFloorWindow"));
     EXPECT_EQ(f.PrestigeLv(), 1);
     EXPECT_EQ(f.Level(), 25);
-    EXPECT_EQ(AdManager::Instance()->rewardAdsShown, adsBefore);
+    EXPECT_EQ(AdManager::Instance()->rewardRequests, adsBefore);
     // The buttons are unhooked while closed and hooked once again on the next opening.
     EXPECT_EQ(win->btnReset->listenerCount(), 0u);
     settle();
@@ -134,10 +138,10 @@ TEST_F(ResetFloorWindowTest, WithoutAFloorTheTextsStayAndTheAdButtonDoesNothing)
     ResetFloorWindow* win = openFor(nullptr);
     ASSERT_NE(win, nullptr);
     const std::string before = win->txtProfit->text;
-    const int adsBefore = AdManager::Instance()->rewardAdsShown;
+    const int adsBefore = AdManager::Instance()->rewardRequests;
     win->btnReset->click();
     EXPECT_EQ(win->txtProfit->text, before);
-    EXPECT_EQ(AdManager::Instance()->rewardAdsShown, adsBefore);
+    EXPECT_EQ(AdManager::Instance()->rewardRequests, adsBefore);
     EXPECT_EQ(plays("Click"), 0);
     EXPECT_TRUE(isOpen("ResetFloorWindow"));
 }

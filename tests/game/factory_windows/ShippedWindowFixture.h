@@ -17,6 +17,7 @@
 #include "game/economy/FloorInfo.h"
 #include "game/services/AdManager.h"
 #include "game/ui/WindowMgr.h"
+#include "tests/support/Ads.h"
 #include "tests/support/ShippedGame.h"
 
 namespace factory_windows_test {
@@ -58,8 +59,8 @@ protected:
         for (auto& p : app->engine().audio().plays()) n += p.clip == "Click";
         return n;
     }
-    int interstitials() const { return game::ZarnGames::AdManager::Instance()->interstitialsShown; }
-    int rewardAds() const { return game::ZarnGames::AdManager::Instance()->rewardAdsShown; }
+    int interstitials() const { return game::ZarnGames::AdManager::Instance()->interstitialRequests; }
+    int rewardAds() const { return game::ZarnGames::AdManager::Instance()->rewardRequests; }
 
     // A tap routed through the event system, as a player's; it has to land on the button.
     void tap(engine::ui::Button* button) {

@@ -249,14 +249,14 @@ TEST_F(UpgradeWindowTest, AnUnaffordableCommonLineGivesOneFreeLevelForAnAd) {
     Send::SendMsg(SendType::ResearchRefresh);
     UpgradeView* v = view(UpgradeType::Common, 2);
     ASSERT_TRUE(shown(v->btnFree));
-    const int adsBefore = ads->rewardAdsShown, clicks = sounds("Click"), buzz = vibrations();
+    const int adsBefore = ads->rewardRequests, clicks = sounds("Click"), buzz = vibrations();
     std::vector<int> others;
     for (UpgradeInfo* i : win->common->infoList) others.push_back(i->Lv());
 
     tap(v->btnFree);
 
     // The tapped line gains one level, nothing is paid, and the others keep theirs.
-    EXPECT_EQ(ads->rewardAdsShown - adsBefore, 1);
+    EXPECT_EQ(ads->rewardRequests - adsBefore, 1);
     EXPECT_EQ(ads->lastAdType, ZarnGames::AdType::FreeUpgrade);
     EXPECT_EQ(info->Lv(), 5);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0.0);

@@ -16,6 +16,7 @@
 #include "game/services/AdManager.h"
 #include "game/windows/MsgTipWindow.h"
 #include "tests/game/scene/FactoryViewTestSupport.h"
+#include "tests/support/Ads.h"
 
 namespace {
 
@@ -42,6 +43,10 @@ protected:
         ASSERT_NE(current(), nullptr);
         ui = current()->GetFactoryUI();
         ASSERT_NE(ui, nullptr);
+        testing_support::startAds([this] { frames(1); });
+    }
+    void watchAd() {
+        testing_support::watchAd([this] { frames(1); });
     }
     void redraw(int built) {
         build(1, built);
@@ -203,6 +208,7 @@ TEST_F(FactoryUITest, UpperFloorWithACardOpensTheCardWindowFirst) {
     ASSERT_EQ(win->view1List.size(), 4u);
     win->view1List[0]->btnClick->click();
     win->btnAd->click();
+    watchAd();
     win->view1List[1]->btnClick->click();
     win->btnClaim->click();
     EXPECT_FALSE(game::FloorCardWindow::IsOpen());
@@ -239,10 +245,12 @@ TEST_F(FactoryUITest, SkippingTheWaitByAdOrDiamonds) {
     ASSERT_EQ(ui->GetFloorInfo(), &floor(4));
     ui->btnBuilding->click();
     ASSERT_EQ(floor(4).State, FloorState::WaitCutDown);
-    const int adsBefore = ads->rewardAdsShown;
+    const int adsBefore = ads->rewardRequests;
     ui->btnAD->click();
-    EXPECT_EQ(ads->rewardAdsShown, adsBefore + 1);
+    EXPECT_EQ(ads->rewardRequests, adsBefore + 1);
     EXPECT_EQ(ads->lastAdType, game::ZarnGames::AdType::skip_unlock_time);
+    EXPECT_EQ(floor(4).State, FloorState::WaitCutDown);  // until the ad pays
+    watchAd();
     EXPECT_EQ(floor(4).State, FloorState::CompleteCutDown);
 
     // While the drill runs neither skip does anything.
@@ -255,7 +263,7 @@ TEST_F(FactoryUITest, SkippingTheWaitByAdOrDiamonds) {
     floor(5).SetUnlockTime(game::TimeMgr::GetTimeStamp(true));
     ui->btnAD->click();
     ui->btnSkip->click();
-    EXPECT_EQ(ads->rewardAdsShown, adsBefore + 1);
+    EXPECT_EQ(ads->rewardRequests, adsBefore + 1);
     EXPECT_EQ(floor(5).State, FloorState::WaitCutDown);
 }
 
