@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Ads.h"
 #include "game/core/LocalSave.h"
 #include "game/economy/FloorInfo.h"
 #include "game/farm/FarmButtons.h"
@@ -44,6 +45,7 @@ TEST_F(FarmButtonsTest, TheBubbleComesAfterAMinuteAndStaysTwo) {
 
 TEST_F(FarmButtonsTest, ATappedBubblePaysItsDiamondsForTheAdAndTheNextComesAMinuteLater) {
     startFarm();
+    testing_support::startAds([this] { frames(1); });
     setDiamonds(0);
     RandomRewardView bubble(RandomRewardType::Diamond);
     cycle(bubble, 160);  // shown since 60 s
@@ -54,7 +56,7 @@ TEST_F(FarmButtonsTest, ATappedBubblePaysItsDiamondsForTheAdAndTheNextComesAMinu
     bubble.OnMouseClick();
     EXPECT_EQ(ZarnGames::AdManager::Instance()->lastAdType, ZarnGames::AdType::FreeDiamond);
     EXPECT_EQ(bubble.state, RandomRewardState::CoolDown);
-    frames(2);  // the ad may end a frame later
+    frames(testing_support::kAdFrames);  // the ad ends some frames later
     EXPECT_EQ(diamonds(), offered);
     ASSERT_EQ(fly.count(), 1u);
     int icons = 0;

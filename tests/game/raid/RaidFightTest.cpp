@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "tests/support/Ads.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/ToolMgr.h"
 #include "game/raid/AirSupportMgr.h"
@@ -253,7 +254,7 @@ TEST_F(RaidFightTest, AirSupportLastsOneRaid) {
     start({{"ENEMY_BE_TAP_COUNT", int64_t{3}}});
     toWave();
     ASSERT_EQ(call("airsupport"), "");
-    frames(2);
+    frames(testing_support::kAdFrames);
     auto& air = AirSupportMgr::Instance();
     ASSERT_TRUE(air.IsAirSupport());
     fight();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "tests/support/Ads.h"
 #include "game/config/RefSoldier.h"
 #include "game/core/LocalSave.h"
 #include "game/raid/GuardCarMgr.h"
@@ -146,7 +147,7 @@ TEST_F(RosterTest, CardsDealDistinctLockedGuardiansFirst) {
 TEST_F(RosterTest, CardWindowRevealsOneFreeAndTwoAfterAds) {
     start(unlockedBut(4));
     ASSERT_EQ(call("guardcard.draw"), "");
-    frames(2);
+    frames(testing_support::kAdFrames);
     ASSERT_TRUE(GuardCardWindow::IsOpen());
     auto& win = GuardCardWindow::Instance();
     MsgCount msgs;
@@ -156,7 +157,7 @@ TEST_F(RosterTest, CardWindowRevealsOneFreeAndTwoAfterAds) {
     EXPECT_FALSE(win.OnCardClick(1));  // the next reveal waits for the ad
     for (int i = 1; i < 3; ++i) {
         ASSERT_TRUE(win.OnAdClick());
-        frames(2);
+        frames(testing_support::kAdFrames);
         ASSERT_TRUE(win.OnCardClick(i));
     }
     EXPECT_FALSE(win.IsShowAd());
@@ -221,7 +222,7 @@ TEST_F(RosterDrawTest, GuardiansWithoutWeightGiveNoRewardAndNoCardInsteadOfNull)
     roster().SetRewardSoldier();
     for (SoldierInfo* s : roster().RewardSoldierList) EXPECT_NE(s, nullptr);
     EXPECT_EQ(call("guardcard.draw"), "");
-    frames(2);
+    frames(testing_support::kAdFrames);
     ASSERT_TRUE(GuardCardWindow::IsOpen());
     for (const auto& card : GuardCardWindow::Instance().cards) EXPECT_EQ(card.reward.soldierInfo, nullptr);
     EXPECT_FALSE(GuardCardWindow::Instance().OnCardClick(0));

@@ -152,10 +152,10 @@ TEST_F(AchievementWindowTest, AchievementWindowClaimRaisesTheFloorsAndShowsThePo
     data(101)->Complete();
     EXPECT_FLOAT_EQ(AchievementMgr::Instance().GetProfit(100), 1.5f);
 
-    const int interstitials = ZarnGames::AdManager::Instance()->interstitialsShown;
+    const int interstitials = ZarnGames::AdManager::Instance()->interstitialRequests;
     tap(win->btnOK);
     EXPECT_FALSE(shown(win->completePanel));
-    EXPECT_EQ(ZarnGames::AdManager::Instance()->interstitialsShown, interstitials + 1);
+    EXPECT_EQ(ZarnGames::AdManager::Instance()->interstitialRequests, interstitials + 1);
     tap(win->btnClose);
     frames(30);
     EXPECT_FALSE(WindowMgr::Instance().IsOpen("AchievementWindow"));

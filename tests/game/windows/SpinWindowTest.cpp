@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Ads.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -73,6 +74,7 @@ TEST_F(SpinWindowTest, TheFreeSpinThenAnAdSpinEachPayTheirPrizeOnce) {
         const int adsBefore = rewardAds();
         const double gold0 = gold(), diamonds0 = diamonds();
         tap(win->btnSpin);
+        if (spin == 1) frames(testing_support::kAdFrames);  // the ad plays first
         EXPECT_EQ(rewardAds() - adsBefore, spin == 0 ? 0 : 1);
         ASSERT_TRUE(win->IsSpinning());
         const int index = SpinMgr::Instance().PendingIndex();
@@ -82,6 +84,7 @@ TEST_F(SpinWindowTest, TheFreeSpinThenAnAdSpinEachPayTheirPrizeOnce) {
 
         // Neither a second spin, the close button nor a tap outside is taken while the wheel turns.
         tap(win->btnSpin);
+        if (spin == 1) frames(testing_support::kAdFrames);  // the ad plays first
         EXPECT_EQ(rewardAds() - adsBefore, spin == 0 ? 0 : 1);
         tap(win->btnClose);
         win->CloseWindow();
