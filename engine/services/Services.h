@@ -11,6 +11,7 @@
 #include "engine/services/Notifications.h"
 #include "engine/services/Reachability.h"
 #include "engine/services/ServiceContext.h"
+#include "engine/services/Store.h"
 
 namespace engine {
 
@@ -42,6 +43,7 @@ public:
     NotificationService& notifications() { return notifications_; }
     Reachability& reachability() { return reachability_; }
     NativeBridge& bridge() { return bridge_; }
+    StoreService& store() { return store_; }
 
     // The tracking permission: the phone answers "not allowed", and asking again changes nothing.
     bool trackingAllowed() const { return false; }
@@ -65,6 +67,7 @@ private:
     NotificationService notifications_{&context_};
     Reachability reachability_;
     NativeBridge bridge_{&context_.scheduler};
+    StoreService store_{&context_};
 };
 
 }  // namespace engine

@@ -26,9 +26,11 @@
 #include "game/progression/NoticeMgr.h"
 #include "game/progression/OfflineMgr.h"
 #include "game/progression/RateMgr.h"
+#include "game/progression/ShopMgr.h"
 #include "game/scene/CameraViewMgr.h"
 #include "game/scene/FactoryViewMgr.h"
 #include "game/services/ConnectionMgr.h"
+#include "game/services/IAPManager.h"
 #include "game/ui/WindowMgr.h"
 
 #ifndef STRATA_VERSION
@@ -71,6 +73,7 @@ void Launch::InitLogic() {
     AchievementMgr::Instance().Init();
     FloorCardMgr::Instance().Init();
     BoostMgr::Instance().Init();
+    ShopMgr::Instance().Init();
     TimeMgr::Instance().Init();
     OfflineMgr::Instance().Init();
     AntiqueMgr::Instance().Init();
@@ -79,6 +82,7 @@ void Launch::InitLogic() {
     FarmMgr::Instance().Init();
     GuideMgr::Instance().Init();
     DrillMgr::Instance().Init();
+    IAPManager::Instance().Init();
     if (auto* connection = ConnectionMgr::Instance()) connection->Init();
     RateMgr::Instance().Init();
     // Last of the logic managers: clears the reminders the previous run scheduled.
