@@ -34,6 +34,7 @@ struct ScriptCommand {
         Drag,            // drag X1 Y1 X2 Y2 [FRAMES]
         Key,             // key NAME
         Call,            // call ACTION ARGS...
+        Buy,             // buy ok | fail REASON | cancel | pending | deferred | crash
     };
 
     // The words of a line after the command's name, as the check of its arguments sees them.
@@ -78,7 +79,7 @@ struct ScriptCommand {
     // The single text argument: a path, a file, a key name, a log text, expect-text's TEXT, expect-pref's VALUE.
     std::string text;
     std::string path;                  // expect-text's PATH
-    std::string key, op;               // expect-pref
+    std::string key, op;               // expect-pref; buy: the outcome and, for fail, its reason in `text`
     std::vector<std::string> args;     // call: the action, then its arguments
     std::vector<ScriptCommand> inner;  // repeat: the repeated command
 };

@@ -62,6 +62,9 @@ void checkCommand(int line, const ScriptCommand& c, bool nested) {
     case Kind::Key:
         if (c.text.empty()) broken(line, "a command without its argument");
         break;
+    case Kind::Buy:
+        if (c.key.empty() || (c.key == "fail") == c.text.empty()) broken(line, "a buy without its outcome");
+        break;
     case Kind::Focus:
     case Kind::Quit: break;
     }
