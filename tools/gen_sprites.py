@@ -597,11 +597,22 @@ def diamond_pack(n):
     return ic.done()
 
 
+def video_screen(ic):
+    ic.part([rrect_path(14, 24, 86, 76, 10)], BLUE, BLUE_DARK, split=58)
+    ic.part([[(40, 34), (66, 50), (40, 66)]], WHITE, outline=False)
+
+
+def icon_video():
+    ic = Icon()
+    # A screen with a play mark: watch a video.
+    video_screen(ic)
+    return ic.done()
+
+
 def icon_no_ads():
     ic = Icon()
-    # A screen with a play mark, struck through.
-    ic.part([rrect_path(14, 24, 86, 76, 10)], BLUE, BLUE_DARK, split=58)
-    ic.part([[(42, 36), (64, 50), (42, 64)]], WHITE, outline=False)
+    # The video screen, struck through.
+    video_screen(ic)
     ic.slash()
     return ic.done()
 
@@ -1033,6 +1044,7 @@ SPRITES = {
     "coin_34": (icon_coin_stack, None),
     "diamond_00": (icon_diamond, None),
     "ads06": (icon_no_ads, None),
+    "icon_video": (icon_video, None),
     "energy": (icon_boost, None),
     "Bonus_5B": (icon_magnet, None),
     "tip!03": (icon_exclaim, None),
