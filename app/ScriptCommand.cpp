@@ -168,8 +168,9 @@ bool parseBuy(const Words& w, ScriptCommand& out, std::string& error) {
     out.key = std::string(w[0]);
     if (out.key == "fail") {
         if (w.size() != 2 || !engine::StorePurchaseFailureFromName(w[1]))
-            return fail(error, "expected fail with UserCancelled, PaymentDeclined, ProductUnavailable, "
-                               "ExistingPurchasePending or Unknown");
+            return fail(error,
+                        "expected fail with UserCancelled, PaymentDeclined, ProductUnavailable, "
+                        "ExistingPurchasePending or Unknown");
         out.text = std::string(w[1]);
         return true;
     }

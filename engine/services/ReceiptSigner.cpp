@@ -88,8 +88,8 @@ bool ReceiptSigner::open(const std::string& folder, std::string* error) {
 std::string ReceiptSigner::sign(std::string_view payload) const {
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    HMAC(EVP_sha256(), key_.data(), static_cast<int>(key_.size()), reinterpret_cast<const unsigned char*>(payload.data()),
-         payload.size(), mac, &size);
+    HMAC(EVP_sha256(), key_.data(), static_cast<int>(key_.size()),
+         reinterpret_cast<const unsigned char*>(payload.data()), payload.size(), mac, &size);
     return toHex(mac, size);
 }
 

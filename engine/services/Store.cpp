@@ -21,7 +21,7 @@ constexpr const char* kOwned = "owned";
 // The prices this store quotes, as exact decimal text.
 const std::map<std::string, std::string>& defaultPrices() {
     static const std::map<std::string, std::string> prices{
-        {"iap1", "1.99"},  {"iap2", "4.99"},  {"iap3", "9.99"}, {"iap4", "19.99"},
+        {"iap1", "1.99"},  {"iap2", "4.99"},  {"iap3", "9.99"},  {"iap4", "19.99"},
         {"iap5", "49.99"}, {"iap6", "99.99"}, {"noads", "4.99"}, {"noadsplus", "9.99"},
     };
     return prices;
@@ -34,11 +34,11 @@ std::string signedPayload(const std::string& transactionId, const std::string& p
 
 std::string failureDescription(StorePurchaseFailure reason) {
     switch (reason) {
-        case StorePurchaseFailure::UserCancelled: return "The purchase was cancelled.";
-        case StorePurchaseFailure::PaymentDeclined: return "The payment was declined.";
-        case StorePurchaseFailure::ProductUnavailable: return "The product is not available.";
-        case StorePurchaseFailure::ExistingPurchasePending: return "A purchase of this product is still pending.";
-        case StorePurchaseFailure::Unknown: break;
+    case StorePurchaseFailure::UserCancelled: return "The purchase was cancelled.";
+    case StorePurchaseFailure::PaymentDeclined: return "The payment was declined.";
+    case StorePurchaseFailure::ProductUnavailable: return "The product is not available.";
+    case StorePurchaseFailure::ExistingPurchasePending: return "A purchase of this product is still pending.";
+    case StorePurchaseFailure::Unknown: break;
     }
     return "The purchase failed.";
 }
@@ -47,20 +47,20 @@ std::string failureDescription(StorePurchaseFailure reason) {
 
 const char* StoreInitFailureName(StoreInitFailure reason) {
     switch (reason) {
-        case StoreInitFailure::PurchasingUnavailable: return "PurchasingUnavailable";
-        case StoreInitFailure::NoProductsAvailable: return "NoProductsAvailable";
-        case StoreInitFailure::AppNotKnown: return "AppNotKnown";
+    case StoreInitFailure::PurchasingUnavailable: return "PurchasingUnavailable";
+    case StoreInitFailure::NoProductsAvailable: return "NoProductsAvailable";
+    case StoreInitFailure::AppNotKnown: return "AppNotKnown";
     }
     return "Unknown";
 }
 
 const char* StorePurchaseFailureName(StorePurchaseFailure reason) {
     switch (reason) {
-        case StorePurchaseFailure::UserCancelled: return "UserCancelled";
-        case StorePurchaseFailure::PaymentDeclined: return "PaymentDeclined";
-        case StorePurchaseFailure::ProductUnavailable: return "ProductUnavailable";
-        case StorePurchaseFailure::ExistingPurchasePending: return "ExistingPurchasePending";
-        case StorePurchaseFailure::Unknown: return "Unknown";
+    case StorePurchaseFailure::UserCancelled: return "UserCancelled";
+    case StorePurchaseFailure::PaymentDeclined: return "PaymentDeclined";
+    case StorePurchaseFailure::ProductUnavailable: return "ProductUnavailable";
+    case StorePurchaseFailure::ExistingPurchasePending: return "ExistingPurchasePending";
+    case StorePurchaseFailure::Unknown: return "Unknown";
     }
     return "Unknown";
 }
@@ -262,25 +262,25 @@ void StoreService::initiatePurchase(const std::string& id) {
             if (tx.productId == id && tx.state == kPending)
                 return fail(id, StorePurchaseFailure::ExistingPurchasePending);
         switch (outcome) {
-            case NextPurchase::Fail: return fail(id, failure);
-            case NextPurchase::Ok:
-            case NextPurchase::Crash: {
-                Transaction& tx = newTransaction(id, kUnconfirmed);
-                if (outcome == NextPurchase::Crash) crashBeforeConfirm_.insert(tx.id);
-                const std::string txId = tx.id;
-                saveLedger();
-                return deliver(txId);
-            }
-            case NextPurchase::Pending:
-            case NextPurchase::Deferred: {
-                const std::string txId = newTransaction(id, kPending).id;
-                saveLedger();
-                if (listener_.onDeferred) listener_.onDeferred(*product(id));
-                deliver(txId);
-                if (outcome == NextPurchase::Deferred)
-                    context_->scheduler.post([this, id] { completePending(id); }, std::max(1, deferredFrames));
-                return;
-            }
+        case NextPurchase::Fail: return fail(id, failure);
+        case NextPurchase::Ok:
+        case NextPurchase::Crash: {
+            Transaction& tx = newTransaction(id, kUnconfirmed);
+            if (outcome == NextPurchase::Crash) crashBeforeConfirm_.insert(tx.id);
+            const std::string txId = tx.id;
+            saveLedger();
+            return deliver(txId);
+        }
+        case NextPurchase::Pending:
+        case NextPurchase::Deferred: {
+            const std::string txId = newTransaction(id, kPending).id;
+            saveLedger();
+            if (listener_.onDeferred) listener_.onDeferred(*product(id));
+            deliver(txId);
+            if (outcome == NextPurchase::Deferred)
+                context_->scheduler.post([this, id] { completePending(id); }, std::max(1, deferredFrames));
+            return;
+        }
         }
     });
 }

@@ -16,7 +16,13 @@ struct ServiceContext;
 
 enum class StoreProductType { Consumable, NonConsumable };
 enum class StoreInitFailure { PurchasingUnavailable, NoProductsAvailable, AppNotKnown };
-enum class StorePurchaseFailure { UserCancelled, PaymentDeclined, ProductUnavailable, ExistingPurchasePending, Unknown };
+enum class StorePurchaseFailure {
+    UserCancelled,
+    PaymentDeclined,
+    ProductUnavailable,
+    ExistingPurchasePending,
+    Unknown
+};
 enum class StoreProcessResult { Complete, Pending };
 
 const char* StoreInitFailureName(StoreInitFailure reason);

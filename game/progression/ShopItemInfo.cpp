@@ -33,13 +33,13 @@ void ShopItemInfo::Refresh() {
 bool ShopItemInfo::CanUnLock() const {
     if (!refShop) return false;
     switch (refShop->UnLockType) {
-        case UnLockType::None: return true;
-        case UnLockType::Gold: return CurrencyMgr::Instance().Gold() >= refShop->Param;
-        case UnLockType::Diamond: return CurrencyMgr::Instance().Diamond() >= refShop->Param;
-        case UnLockType::Task:
-            // The task list is never started, so no task is ever complete.
-            return false;
-        default: break;
+    case UnLockType::None: return true;
+    case UnLockType::Gold: return CurrencyMgr::Instance().Gold() >= refShop->Param;
+    case UnLockType::Diamond: return CurrencyMgr::Instance().Diamond() >= refShop->Param;
+    case UnLockType::Task:
+        // The task list is never started, so no task is ever complete.
+        return false;
+    default: break;
     }
     logUndefined(refShop->UnLockType);
     return false;
@@ -49,20 +49,20 @@ void ShopItemInfo::UnLock() {
     if (!refShop) return;
     if (refShop->UnLockType == UnLockType::Diamond) CurrencyMgr::Instance().MinusDiamond(refShop->Param);
     switch (refShop->ItemType) {
-        case ItemType::Boost:
-            BoostMgr::Instance().AddBoost(refShop->Value, true, true);
-            MsgTipWindow::ShowTip("Get {0} Boost!", {engine::text::Arg(refShop->Desc)});
-            break;
-        case ItemType::TimeWarp: {
-            const double cash = FactoryMgr::Instance().FactorysPerSecondIncome * static_cast<double>(refShop->Value);
-            CurrencyMgr::Instance().AddCoin(cash);
-            MsgTipWindow::ShowTip("Get {0} Cash!", {engine::text::Arg(ToolMgr::Instance().ACNum(cash, false, 3))});
-            break;
-        }
-        default:
-            LocalSave::SetBool(unlockKey(refShop->ItemId), true);
-            Refresh();
-            break;
+    case ItemType::Boost:
+        BoostMgr::Instance().AddBoost(refShop->Value, true, true);
+        MsgTipWindow::ShowTip("Get {0} Boost!", {engine::text::Arg(refShop->Desc)});
+        break;
+    case ItemType::TimeWarp: {
+        const double cash = FactoryMgr::Instance().FactorysPerSecondIncome * static_cast<double>(refShop->Value);
+        CurrencyMgr::Instance().AddCoin(cash);
+        MsgTipWindow::ShowTip("Get {0} Cash!", {engine::text::Arg(ToolMgr::Instance().ACNum(cash, false, 3))});
+        break;
+    }
+    default:
+        LocalSave::SetBool(unlockKey(refShop->ItemId), true);
+        Refresh();
+        break;
     }
     Send::SendMsg(SendType::UnLockItemSuccess, MakeArgs(static_cast<int32_t>(itemState)));
 }
@@ -77,14 +77,14 @@ UnLockItemResult ShopItemInfo::TryUnLockItem() {
 std::string ShopItemInfo::GetDesc() const {
     if (!refShop) return {};
     switch (refShop->UnLockType) {
-        case UnLockType::None: return refShop->Desc;
-        case UnLockType::Gold: {
-            const engine::text::Arg args[] = {static_cast<int64_t>(refShop->Param)};
-            return engine::text::format(refShop->Desc, args);
-        }
-        case UnLockType::Task:
-        case UnLockType::Diamond: return {};
-        default: break;
+    case UnLockType::None: return refShop->Desc;
+    case UnLockType::Gold: {
+        const engine::text::Arg args[] = {static_cast<int64_t>(refShop->Param)};
+        return engine::text::format(refShop->Desc, args);
+    }
+    case UnLockType::Task:
+    case UnLockType::Diamond: return {};
+    default: break;
     }
     logUndefined(refShop->UnLockType);
     return {};
@@ -93,15 +93,15 @@ std::string ShopItemInfo::GetDesc() const {
 std::string ShopItemInfo::GetProgress() const {
     if (!refShop) return {};
     switch (refShop->UnLockType) {
-        case UnLockType::Gold: {
-            const double cash = CurrencyMgr::Instance().Gold();
-            const char* color = cash >= refShop->Param ? "#00FF00" : "#FF0000";
-            return "<color=" + std::string(color) + ">" + ToolMgr::Instance().ACNum(cash, false, 3) + "</color>/" +
-                   std::to_string(refShop->Param);
-        }
-        case UnLockType::Task: engine::logError("taskinfo is null:" + std::to_string(refShop->Param)); return {};
-        case UnLockType::None: return {};
-        default: break;
+    case UnLockType::Gold: {
+        const double cash = CurrencyMgr::Instance().Gold();
+        const char* color = cash >= refShop->Param ? "#00FF00" : "#FF0000";
+        return "<color=" + std::string(color) + ">" + ToolMgr::Instance().ACNum(cash, false, 3) + "</color>/" +
+               std::to_string(refShop->Param);
+    }
+    case UnLockType::Task: engine::logError("taskinfo is null:" + std::to_string(refShop->Param)); return {};
+    case UnLockType::None: return {};
+    default: break;
     }
     logUndefined(refShop->UnLockType);
     return {};

@@ -81,13 +81,11 @@ void IAPManager::OnInitialized() {
 void IAPManager::OnInitializeFailed(engine::StoreInitFailure reason) {
     engine::logInfo("Billing failed to initialize!");
     switch (reason) {
-        case engine::StoreInitFailure::PurchasingUnavailable: engine::logInfo("Billing disabled!"); break;
-        case engine::StoreInitFailure::NoProductsAvailable:
-            engine::logInfo("No products available for purchase!");
-            break;
-        case engine::StoreInitFailure::AppNotKnown:
-            engine::logInfo("Is your App correctly uploaded on the relevant publisher console?");
-            break;
+    case engine::StoreInitFailure::PurchasingUnavailable: engine::logInfo("Billing disabled!"); break;
+    case engine::StoreInitFailure::NoProductsAvailable: engine::logInfo("No products available for purchase!"); break;
+    case engine::StoreInitFailure::AppNotKnown:
+        engine::logInfo("Is your App correctly uploaded on the relevant publisher console?");
+        break;
     }
     const std::string name = engine::StoreInitFailureName(reason);
     if (checkIAPInit) engine::logWarning("\xE3\x80\x90IAPInit\xE3\x80\x91second init fail :" + name);
@@ -142,25 +140,26 @@ engine::StoreProcessResult IAPManager::ProcessPurchase(const engine::StoreProduc
 void IAPManager::PurchaseSuccess(const engine::StoreProduct& product, const IAPData& data) {
     engine::logInfo("Purchase OK: " + product.id);
     switch (data.rewardType) {
-        case IAPRewardType::NoAds:
-        case IAPRewardType::NoAdsPlus: {
-            engine::logInfo("Try Remove AD");
-            const auto level = data.rewardType == IAPRewardType::NoAdsPlus ? ZarnGames::RemoveADType::Plus
-                                                                          : ZarnGames::RemoveADType::Inter;
-            auto* ads = ZarnGames::AdManager::Instance();
-            // A restored lower level never takes away a higher one.
-            const int saved = LocalSave::GetInt(ZarnGames::AdManager::REMOVE_AD_KEY, 0);
-            if (static_cast<int>(level) > saved) LocalSave::SetInt(ZarnGames::AdManager::REMOVE_AD_KEY, static_cast<int>(level));
-            if (ads && static_cast<int>(ads->removeADType) < static_cast<int>(level)) ads->removeADType = level;
-            RecordGranted(product.transactionId);
-            Send::SendMsg(SendType::RemoveAd, NoArgs());
-            break;
-        }
-        case IAPRewardType::Diamond:
-            engine::logInfo("Try Add Diamond " + std::to_string(data.rewardNum));
-            CurrencyMgr::Instance().AddDiamond(data.rewardNum);
-            RecordGranted(product.transactionId);
-            break;
+    case IAPRewardType::NoAds:
+    case IAPRewardType::NoAdsPlus: {
+        engine::logInfo("Try Remove AD");
+        const auto level = data.rewardType == IAPRewardType::NoAdsPlus ? ZarnGames::RemoveADType::Plus
+                                                                       : ZarnGames::RemoveADType::Inter;
+        auto* ads = ZarnGames::AdManager::Instance();
+        // A restored lower level never takes away a higher one.
+        const int saved = LocalSave::GetInt(ZarnGames::AdManager::REMOVE_AD_KEY, 0);
+        if (static_cast<int>(level) > saved)
+            LocalSave::SetInt(ZarnGames::AdManager::REMOVE_AD_KEY, static_cast<int>(level));
+        if (ads && static_cast<int>(ads->removeADType) < static_cast<int>(level)) ads->removeADType = level;
+        RecordGranted(product.transactionId);
+        Send::SendMsg(SendType::RemoveAd, NoArgs());
+        break;
+    }
+    case IAPRewardType::Diamond:
+        engine::logInfo("Try Add Diamond " + std::to_string(data.rewardNum));
+        CurrencyMgr::Instance().AddDiamond(data.rewardNum);
+        RecordGranted(product.transactionId);
+        break;
     }
     auto& analytics = engine::Engine::current().analytics();
     analytics.businessEvent(product.isoCurrencyCode, BusinessAmount(product.localizedPrice),
@@ -169,7 +168,8 @@ void IAPManager::PurchaseSuccess(const engine::StoreProduct& product, const IAPD
         engine::MobileAnalyticsService::kEventPurchase,
         {{engine::MobileAnalyticsService::kParamTransactionId, product.transactionId},
          {engine::MobileAnalyticsService::kParamCurrency, product.isoCurrencyCode},
-         {engine::MobileAnalyticsService::kParamValue, static_cast<double>(BusinessAmount(product.localizedPrice)) / 100.0}});
+         {engine::MobileAnalyticsService::kParamValue,
+          static_cast<double>(BusinessAmount(product.localizedPrice)) / 100.0}});
     // The grant and its transaction id reach the disk together before the store hears of it.
     LocalSave::SaveData();
     Send::SendMsg(SendType::PurchaseSuccess, MakeArgs(product.id));
@@ -181,7 +181,8 @@ void IAPManager::DeferredPurchase(const engine::StoreProduct& product) {
 
 void IAPManager::OnPurchaseFailed(const engine::StoreProduct& product, engine::StorePurchaseFailure reason) {
     engine::logInfo("Purchase failed: " + product.id);
-    engine::logWarning(std::string("\xE3\x80\x90PurchaseFailed\xE3\x80\x91:") + engine::StorePurchaseFailureName(reason));
+    engine::logWarning(std::string("\xE3\x80\x90PurchaseFailed\xE3\x80\x91:") +
+                       engine::StorePurchaseFailureName(reason));
     engine::logInfo("Store specific error code: " + store().lastStoreErrorCode());
     if (auto description = store().lastFailureDescription())
         engine::logInfo("Purchase failure description message: " + *description);

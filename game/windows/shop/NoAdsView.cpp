@@ -33,7 +33,7 @@ void NoAdsView::Refresh() {
     auto* ads = ZarnGames::AdManager::Instance();
     const auto level = ads ? ads->removeADType : ZarnGames::RemoveADType::None;
     const bool owned = iapData->rewardType == IAPRewardType::NoAdsPlus ? level == ZarnGames::RemoveADType::Plus
-                                                                        : level != ZarnGames::RemoveADType::None;
+                                                                       : level != ZarnGames::RemoveADType::None;
     go->setActive(!owned);
 }
 

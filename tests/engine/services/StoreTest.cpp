@@ -278,7 +278,8 @@ TEST(StoreTest, AnUnreadableLedgerIsMovedAsideAndTheStoreStartsEmpty) {
     StoreRun run(dir.path);
     run.pump();
     EXPECT_TRUE(run.states().empty());
-    EXPECT_TRUE(fs::exists(dir.path / (std::string(StoreService::kLedgerFileName) + StoreService::kCorruptSuffix + "1")));
+    EXPECT_TRUE(
+        fs::exists(dir.path / (std::string(StoreService::kLedgerFileName) + StoreService::kCorruptSuffix + "1")));
     EXPECT_TRUE(logs.contains("ledger"));
     run.store.initiatePurchase("noads");
     run.pump();

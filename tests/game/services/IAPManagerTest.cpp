@@ -111,8 +111,8 @@ TEST_F(IAPManagerTest, EditedForgedOrReplayedReceiptsGrantNothingAndSayWhy) {
         const char* log;
     };
     const Case cases[] = {
-        {"the product changed, the receipt kept",
-         [](nlohmann::json& t) { t["product"] = "iap6"; }, "Purchase receipt invalid: iap6 (it is for iap2)"},
+        {"the product changed, the receipt kept", [](nlohmann::json& t) { t["product"] = "iap6"; },
+         "Purchase receipt invalid: iap6 (it is for iap2)"},
         {"the receipt's product changed",
          [](nlohmann::json& t) {
              auto r = nlohmann::json::parse(t["receipt"].get<std::string>());
@@ -122,7 +122,10 @@ TEST_F(IAPManagerTest, EditedForgedOrReplayedReceiptsGrantNothingAndSayWhy) {
          },
          "Purchase receipt invalid: iap6 (bad signature)"},
         {"a receipt of another transaction",
-         [&](nlohmann::json& t) { t["receipt"] = oldReceipt; t["product"] = "iap1"; },
+         [&](nlohmann::json& t) {
+             t["receipt"] = oldReceipt;
+             t["product"] = "iap1";
+         },
          "Purchase receipt invalid: iap1 (it belongs to another transaction)"},
         {"a receipt signed with another key",
          [](nlohmann::json& t) {
@@ -147,10 +150,8 @@ TEST_F(IAPManagerTest, EditedForgedOrReplayedReceiptsGrantNothingAndSayWhy) {
 
     // The granted transaction itself, delivered again: known, confirmed, not granted twice.
     nlohmann::json replay = original;
-    replay["transactions"] = nlohmann::json::array({{{"id", granted.id},
-                                                     {"product", "iap1"},
-                                                     {"state", "unconfirmed"},
-                                                     {"receipt", granted.receipt}}});
+    replay["transactions"] = nlohmann::json::array(
+        {{{"id", granted.id}, {"product", "iap1"}, {"state", "unconfirmed"}, {"receipt", granted.receipt}}});
     writeLedger(replay);
     engine::LogCapture logs;
     start();

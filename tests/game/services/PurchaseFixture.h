@@ -55,9 +55,9 @@ class PurchaseFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::instance().setConsoleLevel(engine::LogLevel::Error);
-        dir = std::filesystem::temp_directory_path() /
-              ("strata-purchase-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("strata-purchase-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
