@@ -9,6 +9,7 @@
 #include "game/core/Send.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/AttributionMgr.h"
 #include "game/services/MobileAnalyticsMgr.h"
 
 namespace game {
@@ -17,6 +18,7 @@ namespace {
 
 using engine::StoreProductType;
 using ZarnGames::Bundles::Internal::AnalyticsManager;
+using ZarnGames::Bundles::Internal::AttributionMgr;
 using ZarnGames::Bundles::Internal::MobileAnalyticsMgr;
 
 engine::StoreService& store() { return engine::Engine::current().services().store(); }
@@ -164,6 +166,7 @@ void IAPManager::PurchaseSuccess(const engine::StoreProduct& product, const IAPD
     auto& analytics = engine::Engine::current().analytics();
     analytics.businessEvent(product.isoCurrencyCode, BusinessAmount(product.localizedPrice),
                             std::string(engine::enumName(data.rewardType)), product.id, "shopwindow");
+    AttributionMgr::Instance().InAppPurchase(product);
     MobileAnalyticsMgr::Instance().Log_Event(
         engine::MobileAnalyticsService::kEventPurchase,
         {{engine::MobileAnalyticsService::kParamTransactionId, product.transactionId},

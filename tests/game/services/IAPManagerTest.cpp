@@ -38,6 +38,9 @@ TEST_F(IAPManagerTest, ADiamondPackIsGrantedOnceAndAnnouncedAfterTheDiamonds) {
     EXPECT_EQ(bus.seen[0].diamonds, 1150) << "the diamonds are in before the message";
     ASSERT_EQ(business().size(), 1u);
     EXPECT_EQ(business()[0].value, 999);
+    int attributed = 0;
+    for (const auto& e : app->engine().services().attribution().events()) attributed += e.kind == "purchase";
+    EXPECT_EQ(attributed, 1);
 
     // A new start finds the purchase confirmed: nothing is delivered or granted again.
     start();
@@ -64,6 +67,9 @@ TEST_F(IAPManagerTest, RemoveAdsProductsRaiseTheLevelAndComeBackAfterTheProfileI
     EXPECT_EQ(adLevel(), ZarnGames::RemoveADType::Plus);
     EXPECT_EQ(LocalSave::GetInt(ZarnGames::AdManager::REMOVE_AD_KEY, 0), 2);
     EXPECT_EQ(diamonds(), 0) << "restoring grants no consumable";
+    EXPECT_EQ(business().size(), 2u) << "one report for each product granted again";
+    start();
+    EXPECT_TRUE(business().empty()) << "known again: nothing more to report";
 }
 
 TEST_F(IAPManagerTest, AGrantInterruptedBeforeTheStoreConfirmsIsGrantedOnceAfterTheRestart) {
