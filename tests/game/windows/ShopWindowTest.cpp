@@ -65,10 +65,20 @@ TEST_F(ShopWindowTest, EveryOpenerShowsTheFourGroupsAndTheBarClosesTheShop) {
 }
 
 TEST_F(ShopWindowTest, ATimeWarpPaysItsSecondsOfTheIncomeShownAtTheLastRefresh) {
-    CurrencyMgr::Instance().SetDiamond(100);
-    FactoryMgr::Instance().FactorysPerSecondIncome = 12;
+    CurrencyMgr::Instance().SetDiamond(120);
     auto* shop = openShop();
     auto& cell = *shop->timeWarpGroup->viewList.at(0);  // 1 h for 20 diamonds
+    // Without income a warp pays nothing, and says so.
+    FactoryMgr::Instance().FactorysPerSecondIncome = 0;
+    const double before = CurrencyMgr::Instance().Gold();
+    cell.OnClick();
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), before);
+    EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 100);
+    ASSERT_FALSE(shownToasts().empty());
+    EXPECT_EQ(shownToasts().back(), "Get 0 Cash!");
+
+    FactoryMgr::Instance().FactorysPerSecondIncome = 12;
+    shop->RefreshList();
     EXPECT_EQ(txt(cell.txtTitle), "43.20K");
     // A change of income shows at the next refresh only.
     FactoryMgr::Instance().FactorysPerSecondIncome = 24;
