@@ -13,6 +13,9 @@
 #include <unistd.h>
 
 #include "engine/services/CrashReporter.h"
+#include "engine/services/DurableFile.h"
+#include "engine/services/ReceiptSigner.h"
+#include "engine/services/Store.h"
 #include "game/core/GameApp.h"
 
 namespace {
@@ -87,6 +90,18 @@ bool collect(const fs::path& dir, const DataDir::Layout& layout, const fs::path&
     return true;
 }
 
+// The outside services' folder: the store's ledger and receipt key, the temporary files a replacement of
+// either goes through, and ledgers moved aside as unreadable ("<ledger>.corrupt-<n>").
+bool isServiceFile(std::string_view name) {
+    const std::string_view tmp = engine::DurableFile::kTempSuffix;
+    for (std::string_view own : {engine::StoreService::kLedgerFileName, engine::ReceiptSigner::kKeyFileName}) {
+        if (name == own) return true;
+        if (name.size() == own.size() + tmp.size() && name.starts_with(own) && name.ends_with(tmp)) return true;
+    }
+    const std::string aside = std::string(engine::StoreService::kLedgerFileName) + engine::StoreService::kCorruptSuffix;
+    return name.starts_with(aside) && allDigits(name.substr(aside.size()));
+}
+
 }  // namespace
 
 bool DataDir::IsGameFile(std::string_view name) {
@@ -106,8 +121,7 @@ bool DataDir::IsGameFile(std::string_view name) {
 }
 
 const DataDir::Layout& DataDir::GameLayout() {
-    // Sub-folders join `folders` with their own layout, e.g. {"services", ownsServiceFile, {}}.
-    static const Layout layout{"", &DataDir::IsGameFile, {}};
+    static const Layout layout{"", &DataDir::IsGameFile, {{game::GameApp::kServicesFolder, &isServiceFile, {}}}};
     return layout;
 }
 

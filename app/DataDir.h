@@ -20,8 +20,8 @@ public:
     // The game's own entries of a data dir: prefs.db with its -wal, -shm, -journal and .lock files,
     // strata.log, the event file analytics.jsonl with its rotated copies "analytics.jsonl.<n>", the crash
     // reports crash-report.txt and crash-report.last.txt, and the moved-aside unreadable stores
-    // "prefs.db.corrupt-<seconds>[-<n>]" with their -wal and -journal files. No sub-folders yet: services that keep
-    // files of their own add theirs to `folders`.
+    // "prefs.db.corrupt-<seconds>[-<n>]" with their -wal and -journal files; and the folder "services" of the
+    // outside services' own files (the store's ledger and receipt key, see isServiceFile in the source).
     static const Layout& GameLayout();
     static bool IsGameFile(std::string_view name);
 

@@ -7,6 +7,7 @@
 
 #include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
+#include "engine/services/Store.h"
 #include "engine/text/Text.h"
 #include "game/core/PlayerActions.h"
 
@@ -171,6 +172,23 @@ bool parseCall(const Words& w, ScriptCommand& out, std::string& error) {
     return true;
 }
 
+bool parseBuy(const Words& w, ScriptCommand& out, std::string& error) {
+    static constexpr std::string_view kUsage = "expected ok, fail REASON, cancel, pending, deferred or crash";
+    if (w.size() == 0) return fail(error, std::string(kUsage));
+    out.key = std::string(w[0]);
+    if (out.key == "fail") {
+        if (w.size() != 2 || !engine::StorePurchaseFailureFromName(w[1]))
+            return fail(error,
+                        "expected fail with UserCancelled, PaymentDeclined, ProductUnavailable, "
+                        "ExistingPurchasePending or Unknown");
+        out.text = std::string(w[1]);
+        return true;
+    }
+    for (std::string_view word : {"ok", "cancel", "pending", "deferred", "crash"})
+        if (out.key == word) return w.size() == 1 || fail(error, out.key + " takes nothing after it");
+    return fail(error, std::string(kUsage));
+}
+
 }  // namespace
 
 std::string ScriptCommand::Words::rest(size_t k) const {
@@ -181,7 +199,7 @@ std::string ScriptCommand::Words::rest(size_t k) const {
 std::span<const ScriptCommand::Entry> ScriptCommand::Table() {
     using R = ScriptRunner;
     // The handlers are the runner's own; this class is its friend.
-    static const std::array<Entry, 20> kTable{{
+    static const std::array<Entry, 21> kTable{{
         {"frames", "N", "run N frames", Kind::Frames, parseFrames, &R::runFrames},
         {"wait", "SECONDS", "run frames for that much game time", Kind::Wait, parseWait, &R::runWait},
         {"clock", "+SECONDS|-SECONDS", "move the device clock (kept across restart)", Kind::Clock, parseClockMove,
@@ -218,6 +236,10 @@ std::span<const ScriptCommand::Entry> ScriptCommand::Table() {
          parseText<kFile>, &R::runProfile},
         {"ad", "reward|close|fail|nofill",
          "the next ad: watched to its reward, skipped, not displayed, or none to show", Kind::Ad, parseAd, &R::runAd},
+        {"buy", "ok|fail REASON|cancel|pending|deferred|crash",
+         "how the store answers the next purchase of this run (crash: granted, then the run stops before the store "
+         "confirms)",
+         Kind::Buy, parseBuy, &R::runBuy},
     }};
     return kTable;
 }

@@ -35,6 +35,7 @@ struct ScriptCommand {
         Key,             // key NAME
         Call,            // call ACTION ARGS...
         Ad,              // ad reward | close | fail | nofill
+        Buy,             // buy ok | fail REASON | cancel | pending | deferred | crash
     };
 
     // The words of a line after the command's name, as the check of its arguments sees them.
@@ -80,7 +81,7 @@ struct ScriptCommand {
     // The single text argument: a path, a file, a key name, a log text, expect-text's TEXT, expect-pref's VALUE.
     std::string text;
     std::string path;                  // expect-text's PATH
-    std::string key, op;               // expect-pref
+    std::string key, op;               // expect-pref; buy: the outcome and, for fail, its reason in `text`
     std::vector<std::string> args;     // call: the action, then its arguments
     std::vector<ScriptCommand> inner;  // repeat: the repeated command
 };

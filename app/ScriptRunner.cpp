@@ -373,6 +373,24 @@ bool ScriptRunner::runAd(const ScriptCommand& c, std::string&) {
     return true;
 }
 
+bool ScriptRunner::runBuy(const ScriptCommand& c, std::string&) {
+    using Next = engine::StoreService::NextPurchase;
+    auto& store = app_->engine().services().store();
+    if (c.key == "fail")
+        store.setNextPurchase(Next::Fail, *engine::StorePurchaseFailureFromName(c.text));
+    else if (c.key == "cancel")
+        store.setNextPurchase(Next::Fail, engine::StorePurchaseFailure::UserCancelled);
+    else if (c.key == "pending")
+        store.setNextPurchase(Next::Pending);
+    else if (c.key == "deferred")
+        store.setNextPurchase(Next::Deferred);
+    else if (c.key == "crash")
+        store.setNextPurchase(Next::Crash);
+    else
+        store.setNextPurchase(Next::Ok);
+    return true;
+}
+
 bool ScriptRunner::runCall(const ScriptCommand& c, std::string& error) {
     std::vector<std::string> actionArgs(c.args.begin() + 1, c.args.end());
     std::string result = game::PlayerActions::Call(c.args.front(), actionArgs);

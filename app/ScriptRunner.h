@@ -51,6 +51,7 @@ private:
     bool runClick(const ScriptCommand& c, std::string& error);
     bool runDrag(const ScriptCommand& c, std::string& error);
     bool runKey(const ScriptCommand& c, std::string& error);
+    bool runBuy(const ScriptCommand& c, std::string& error);
     bool runCall(const ScriptCommand& c, std::string& error);
     bool runAd(const ScriptCommand& c, std::string& error);
     // One frame, unless a stop was asked for; false then.

@@ -579,6 +579,44 @@ def icon_diamond():
     return ic.done()
 
 
+# Diamond packs, from a single stone (pack 1) to a heap of six (pack 6): where each stone sits, and its size.
+DIAMOND_PACKS = [
+    [(50, 48, 70)],
+    [(36, 54, 52), (64, 46, 56)],
+    [(30, 58, 44), (70, 58, 44), (50, 40, 54)],
+    [(28, 62, 40), (72, 62, 40), (40, 38, 42), (62, 34, 46)],
+    [(22, 64, 36), (50, 66, 40), (78, 64, 36), (36, 38, 40), (64, 36, 42)],
+    [(20, 66, 34), (50, 68, 38), (80, 66, 34), (32, 42, 36), (68, 42, 36), (50, 24, 40)],
+]
+
+
+def diamond_pack(n):
+    ic = Icon()
+    for cx, cy, size in DIAMOND_PACKS[n - 1]:
+        diamond_at(ic, cx, cy, size)
+    return ic.done()
+
+
+def video_screen(ic):
+    ic.part([rrect_path(14, 24, 86, 76, 10)], BLUE, BLUE_DARK, split=58)
+    ic.part([[(40, 34), (66, 50), (40, 66)]], WHITE, outline=False)
+
+
+def icon_video():
+    ic = Icon()
+    # A screen with a play mark: watch a video.
+    video_screen(ic)
+    return ic.done()
+
+
+def icon_no_ads():
+    ic = Icon()
+    # The video screen, struck through.
+    video_screen(ic)
+    ic.slash()
+    return ic.done()
+
+
 def icon_close():
     ic = Icon()
     ic.part([circle_path(50, 50, 38)], RED, RED_DARK, split=56)
@@ -1108,6 +1146,8 @@ SPRITES = {
     "coin_02": (icon_coin, None),
     "coin_34": (icon_coin_stack, None),
     "diamond_00": (icon_diamond, None),
+    "ads06": (icon_no_ads, None),
+    "icon_video": (icon_video, None),
     "energy": (icon_boost, None),
     "Bonus_5B": (icon_magnet, None),
     "tip!03": (icon_exclaim, None),
@@ -1140,6 +1180,8 @@ SPRITES = {
     "epic_cost": (icon_research, None),
     "epic_cash": (icon_coin_stack, None),
 }
+for _n in range(1, 7):
+    SPRITES["diamond_%d" % (12 + _n)] = (_variant(diamond_pack, _n), None)
 for _n in range(6):
     SPRITES["emoji%d" % _n] = (_variant(emoji, _n), None)
 for _lv in range(1, 11):

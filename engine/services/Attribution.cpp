@@ -23,4 +23,17 @@ void AttributionService::trackAdRevenue(const std::string& platform, const std::
          {{"platform", platform}, {"currency", currency}, {"network", networkName}, {"placement", placement}}});
 }
 
+void AttributionService::trackInAppPurchase(const std::string& productId, const std::string& transactionId,
+                                            const std::string& currency, const std::string& price, bool restored) {
+    context_->record(events_, "attribution",
+                     {"purchase",
+                      productId,
+                      0.0,
+                      false,
+                      {{"transaction", transactionId},
+                       {"currency", currency},
+                       {"price", price},
+                       {"restored", restored ? "true" : "false"}}});
+}
+
 }  // namespace engine

@@ -22,6 +22,9 @@ public:
     void trackEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& args = {});
     void trackAdRevenue(const std::string& platform, const std::string& currency, double revenue,
                         const std::string& adUnitId, const std::string& networkName, const std::string& placement);
+    // A store purchase: the product, its transaction, the price as decimal text and whether it was restored.
+    void trackInAppPurchase(const std::string& productId, const std::string& transactionId, const std::string& currency,
+                            const std::string& price, bool restored);
 
     const std::vector<ServiceEvent>& events() const { return events_; }
 

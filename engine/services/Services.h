@@ -12,6 +12,7 @@
 #include "engine/services/Notifications.h"
 #include "engine/services/Reachability.h"
 #include "engine/services/ServiceContext.h"
+#include "engine/services/Store.h"
 
 namespace engine {
 
@@ -44,6 +45,7 @@ public:
     Reachability& reachability() { return reachability_; }
     NativeBridge& bridge() { return bridge_; }
     AdNetworkService& ads() { return ads_; }
+    StoreService& store() { return store_; }
 
     // The tracking permission: the phone answers "not allowed", and asking again changes nothing.
     bool trackingAllowed() const { return false; }
@@ -70,6 +72,7 @@ private:
     Reachability reachability_;
     NativeBridge bridge_{&context_.scheduler};
     AdNetworkService ads_{&context_};
+    StoreService store_{&context_};
 };
 
 }  // namespace engine

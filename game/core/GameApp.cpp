@@ -32,6 +32,9 @@ GameApp::GameApp(Options options) {
     services.reachability().forcedOffline = options.offline;
     if (!options.dataDir.empty()) {
         services.eventLog().open(options.dataDir + "/" + kEventFileName);
+        std::string storeError;
+        if (!services.store().open(options.dataDir + "/" + kServicesFolder, &storeError))
+            engine::logError("[store] " + storeError + ": purchases are kept in memory for this run");
         services.crashReportOfLastRun = engine::CrashReporter::takeReportOfLastRun(options.dataDir);
         // An uncaught exception reaches the crash bridge as the catcher's CarshHandle, synchronously.
         engine::CrashReporter::install(options.dataDir, [] {

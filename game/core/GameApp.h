@@ -36,6 +36,8 @@ public:
     static std::string PrefsPath(const std::string& dataDir) { return dataDir + "/prefs.db"; }
     // The local record of every event the game reports, one JSON line each (rotated: ".1" to ".3").
     static constexpr const char* kEventFileName = "analytics.jsonl";
+    // The outside services' own files (the store's ledger and receipt key).
+    static constexpr const char* kServicesFolder = "services";
     ~GameApp();
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;

@@ -31,6 +31,7 @@
 #include "game/progression/NoticeMgr.h"
 #include "game/progression/OfflineMgr.h"
 #include "game/progression/RateMgr.h"
+#include "game/progression/ShopMgr.h"
 #include "game/progression/SpinMgr.h"
 #include "game/raid/AirSupportMgr.h"
 #include "game/raid/BulletViewMgr.h"
@@ -40,6 +41,7 @@
 #include "game/scene/CameraViewMgr.h"
 #include "game/scene/FactoryViewMgr.h"
 #include "game/services/ConnectionMgr.h"
+#include "game/services/IAPManager.h"
 #include "game/ui/WindowMgr.h"
 
 #ifndef STRATA_VERSION
@@ -85,6 +87,7 @@ void Launch::InitLogic() {
     AchievementMgr::Instance().Init();
     FloorCardMgr::Instance().Init();
     BoostMgr::Instance().Init();
+    ShopMgr::Instance().Init();
     SpinMgr::Instance().Init();
     TimeMgr::Instance().Init();
     OfflineMgr::Instance().Init();
@@ -100,6 +103,7 @@ void Launch::InitLogic() {
     DrillMgr::Instance().Init();
     AirSupportMgr::Instance().Init();
     GuardCarMgr::Instance().Init();
+    IAPManager::Instance().Init();
     if (auto* connection = ConnectionMgr::Instance()) connection->Init();
     // Last of the logic managers: clears the reminders the previous run scheduled.
     NoticeMgr::Instance().Init();

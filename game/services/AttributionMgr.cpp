@@ -27,4 +27,9 @@ void AttributionMgr::OnPaidEvent(const std::string& adUnitId, const AdInfo& info
     service().trackAdRevenue(kAdPlatformName, "USD", info.revenue, adUnitId, info.networkName, info.placement);
 }
 
+void AttributionMgr::InAppPurchase(const engine::StoreProduct& product) {
+    service().trackInAppPurchase(product.id, product.transactionId, product.isoCurrencyCode, product.localizedPrice,
+                                 false);
+}
+
 }  // namespace game::ZarnGames::Bundles::Internal

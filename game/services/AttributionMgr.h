@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/services/Store.h"
 #include "game/core/Singleton.h"
 #include "game/services/AdInfo.h"
 #include "game/services/AppEventsMgr.h"
@@ -15,6 +16,8 @@ public:
     void LogEvent(const std::string& eventName);
     void LogEvent(const std::string& eventName, const EventDict& args);
     void OnPaidEvent(const std::string& adUnitId, const AdInfo& info);
+    // A granted store purchase, always reported as new (restores included).
+    void InAppPurchase(const engine::StoreProduct& product);
     void Clear() {}
     void InitMsg() {}
     void ClearMsg() {}

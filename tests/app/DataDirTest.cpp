@@ -262,4 +262,29 @@ TEST_F(DataDirTest, AStoreThatCannotBeOpenedSaysWhyInsteadOfInUse) {
     }
 }
 
+TEST_F(DataDirTest, TheStoresFilesAreTheGamesAndFreshTakesThemWithTheirFolder) {
+    // A run that bought something leaves its ledger and receipt key in services/.
+    auto run = runProgram("--headless --frames 120 --data-dir " + quoted(data.string()));
+    ASSERT_EQ(run.code, 0) << run.errors;
+    ASSERT_TRUE(fs::exists(data / "services" / "store-key"));
+    write(data / "services" / "store-ledger.json", R"({"version":1,"transactions":[]})");
+    write(data / "services" / "store-ledger.json.tmp", "half");
+    write(data / "services" / "store-ledger.json.corrupt-3", "damaged");
+    write(data / "services" / "store-key.tmp", "half");
+    run = fresh(data);
+    ASSERT_EQ(run.code, 0) << run.errors;
+    // The new run made a new key: the old one and everything else of the store went.
+    EXPECT_FALSE(fs::exists(data / "services" / "store-ledger.json"));
+    EXPECT_FALSE(fs::exists(data / "services" / "store-ledger.json.corrupt-3"));
+    EXPECT_FALSE(fs::exists(data / "services" / "store-key.tmp"));
+
+    // Anything else in the folder is the player's: nothing is deleted.
+    write(data / "services" / "receipts-backup.json", "mine");
+    const auto before = snapshot(data);
+    run = fresh(data);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.errors.find("services/receipts-backup.json"), std::string::npos) << run.errors;
+    EXPECT_EQ(snapshot(data), before);
+}
+
 }  // namespace

@@ -61,6 +61,12 @@ TEST(ScriptParserTest, MalformedLinesAreRefusedWithWhatWasExpected) {
         {"drag 1 2 3 4 2.5", "expected a frame count from 1 to"},
         {"call", "expected an action"},
         {"call no.such.action 1", "unknown action no.such.action"},
+        {"buy", "expected ok, fail REASON, cancel, pending, deferred or crash"},
+        {"buy maybe", "expected ok, fail REASON"},
+        {"buy fail", "expected fail with UserCancelled, PaymentDeclined"},
+        {"buy fail Declined", "expected fail with UserCancelled"},
+        {"buy fail PaymentDeclined now", "expected fail with"},
+        {"buy ok twice", "ok takes nothing after it"},
         {"frames\x01 5", "a control character"},
         {std::string("expect-log a\0b", 14), "a control character"},
     };
@@ -108,6 +114,12 @@ TEST(ScriptParserTest, WellFormedLinesCarryTheirArguments) {
 
     const ScriptCommand call = parse("call add-coin 1234");
     EXPECT_EQ(call.args, (std::vector<std::string>{"add-coin", "1234"}));
+
+    const ScriptCommand declined = parse("buy fail PaymentDeclined");
+    EXPECT_EQ(declined.kind, Kind::Buy);
+    EXPECT_EQ(declined.key, "fail");
+    EXPECT_EQ(declined.text, "PaymentDeclined");
+    EXPECT_EQ(parse("buy crash").key, "crash");
 
     const ScriptCommand repeat = parse("repeat 3 call add-diamond 7");
     ASSERT_EQ(repeat.inner.size(), 1u);

@@ -44,7 +44,7 @@ TEST(ScriptTableTest, EveryKindHasOneEntryAndEveryNameFindsIt) {
         EXPECT_FALSE(entry.description.empty());
     }
     // A kind without its own entry would run as another command.
-    for (int k = 0; k <= static_cast<int>(Kind::Call); ++k) {
+    for (int k = 0; k <= static_cast<int>(Kind::Buy); ++k) {
         ScriptCommand c;
         c.kind = static_cast<Kind>(k);
         EXPECT_EQ(c.entry().kind, c.kind) << "kind " << k;
@@ -75,6 +75,7 @@ TEST(ScriptTableTest, ALineRunsAsTheEntryOfItsName) {
         "repeat 2 frames 1",
         "profile p.prefs",
         "ad nofill",
+        "buy fail PaymentDeclined",
     };
     std::set<std::string_view> covered;
     for (const char* line : lines) {

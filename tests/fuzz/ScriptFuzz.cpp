@@ -65,6 +65,9 @@ void checkCommand(int line, const ScriptCommand& c, bool nested) {
     case Kind::Ad:
         if (c.outcome < 0 || c.outcome > 3) broken(line, "an ad outcome out of range");
         break;
+    case Kind::Buy:
+        if (c.key.empty() || (c.key == "fail") == c.text.empty()) broken(line, "a buy without its outcome");
+        break;
     case Kind::Focus:
     case Kind::Quit: break;
     }

@@ -365,6 +365,49 @@ ROWS = [
         IT="NUOVO PIANO", JA="新しいフロア", KO="새 층", PT="NOVO ANDAR", RU="НОВЫЙ ЭТАЖ", TH="ชั้นใหม่",
         TR="YENİ KAT", VI="TẦNG MỚI", ZH_TW="新礦層")),
     # --- HUD ----------------------------------------------------------------------
+    ("SHOP", dict(
+        CN="商店", DE="SHOP", ES="TIENDA", FR="BOUTIQUE", ID="TOKO", IT="NEGOZIO", JA="ショップ",
+        KO="상점", PT="LOJA", RU="МАГАЗИН", TH="ร้านค้า", TR="MAĞAZA", VI="CỬA HÀNG",
+        ZH_TW="商店")),
+    ("Time Warp", dict(
+        CN="时间跳跃", DE="Zeitsprung", ES="Salto temporal", FR="Saut temporel",
+        ID="Lompatan Waktu", IT="Salto temporale", JA="タイムワープ", KO="시간 도약",
+        PT="Salto no tempo", RU="Скачок времени", TH="ข้ามเวลา", TR="Zaman Atlama",
+        VI="Nhảy thời gian", ZH_TW="時間跳躍")),
+    ("Diamonds", dict(
+        CN="钻石", DE="Diamanten", ES="Diamantes", FR="Diamants", ID="Berlian", IT="Diamanti",
+        JA="ダイヤ", KO="다이아몬드", PT="Diamantes", RU="Алмазы", TH="เพชร", TR="Elmaslar",
+        VI="Kim cương", ZH_TW="鑽石")),
+    ("Remove Ads", dict(
+        CN="去除广告", DE="Werbung entfernen", ES="Quitar anuncios", FR="Supprimer les pubs",
+        ID="Hapus Iklan", IT="Rimuovi pubblicità", JA="広告を削除", KO="광고 제거",
+        PT="Remover anúncios", RU="Убрать рекламу", TH="ลบโฆษณา", TR="Reklamları Kaldır",
+        VI="Xóa quảng cáo", ZH_TW="移除廣告")),
+    ("No Ads", dict(
+        CN="无广告", DE="Keine Werbung", ES="Sin anuncios", FR="Sans pubs", ID="Tanpa Iklan",
+        IT="Niente pubblicità", JA="広告なし", KO="광고 없음", PT="Sem anúncios", RU="Без рекламы",
+        TH="ไม่มีโฆษณา", TR="Reklamsız", VI="Không quảng cáo", ZH_TW="無廣告")),
+    ("No Ads & Free Rewards", dict(
+        CN="无广告且免费领奖励", DE="Keine Werbung, Belohnungen gratis",
+        ES="Sin anuncios y premios gratis", FR="Sans pubs, récompenses offertes",
+        ID="Tanpa iklan, hadiah gratis", IT="Niente pubblicità, premi gratis",
+        JA="広告なし＆報酬無料", KO="광고 없음 및 무료 보상", PT="Sem anúncios e prêmios grátis",
+        RU="Без рекламы, награды даром", TH="ไม่มีโฆษณา รับรางวัลฟรี",
+        TR="Reklamsız ve ücretsiz ödüller", VI="Không quảng cáo, nhận thưởng miễn phí",
+        ZH_TW="無廣告且免費領獎勵")),
+    ("OFFLINE EARNINGS", dict(
+        CN="离线收益", DE="OFFLINE-EINNAHMEN", ES="GANANCIAS SIN CONEXIÓN", FR="GAINS HORS LIGNE",
+        ID="PENDAPATAN OFFLINE", IT="GUADAGNI OFFLINE", JA="オフライン収益", KO="오프라인 수익",
+        PT="GANHOS OFFLINE", RU="ДОХОД ОФЛАЙН", TH="รายได้ออฟไลน์", TR="ÇEVRİMDIŞI KAZANÇ",
+        VI="THU NHẬP NGOẠI TUYẾN", ZH_TW="離線收益")),
+    ("While you were away, your mines earned", dict(
+        CN="你离开期间，矿井赚到了", DE="Während du weg warst, verdienten deine Minen",
+        ES="Mientras no estabas, tus minas ganaron", FR="Pendant ton absence, tes mines ont gagné",
+        ID="Selama kamu pergi, tambangmu menghasilkan", IT="Mentre eri via, le tue miniere hanno guadagnato",
+        JA="留守の間に鉱山が稼いだ金額", KO="자리를 비운 동안 광산이 번 돈",
+        PT="Enquanto você esteve fora, suas minas renderam", RU="Пока тебя не было, шахты заработали",
+        TH="ระหว่างที่คุณไม่อยู่ เหมืองของคุณทำเงินได้", TR="Sen yokken madenlerin kazandı",
+        VI="Khi bạn vắng mặt, các mỏ đã kiếm được", ZH_TW="你離開期間，礦井賺到了")),
     ("Robbers", dict(
         CN="强盗", DE="Räuber", ES="Ladrones", FR="Voleurs", ID="Perampok", IT="Rapinatori",
         JA="強盗", KO="강도", PT="Ladrões", RU="Грабители", TH="โจร", TR="Soyguncular",
