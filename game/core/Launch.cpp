@@ -26,6 +26,8 @@
 #include "game/progression/NoticeMgr.h"
 #include "game/progression/OfflineMgr.h"
 #include "game/progression/RateMgr.h"
+#include "game/progression/TipGiftCardMgr.h"
+#include "game/progression/TipMgr.h"
 #include "game/scene/CameraViewMgr.h"
 #include "game/scene/FactoryViewMgr.h"
 #include "game/services/ConnectionMgr.h"
@@ -77,8 +79,10 @@ void Launch::InitLogic() {
     FactoryMgr::Instance().Init();
     OilMgr::Instance().Init();
     FarmMgr::Instance().Init();
+    TipMgr::Instance().Init();
     GuideMgr::Instance().Init();
     DrillMgr::Instance().Init();
+    TipGiftCardMgr::Instance().Init();
     if (auto* connection = ConnectionMgr::Instance()) connection->Init();
     RateMgr::Instance().Init();
     // Last of the logic managers: clears the reminders the previous run scheduled.
@@ -104,6 +108,7 @@ void Launch::onFrame(float) {
     DrillMgr::Instance().Update();
     FactoryMgr::Instance().Update();
     BoostMgr::Instance().Update();
+    TipMgr::Instance().Update();
     OilMgr::Instance().Update();
     if (auto* connection = ConnectionMgr::Instance()) connection->OnUpdate(engine::Engine::current().clock().delta());
     UpdateView();
