@@ -135,13 +135,21 @@ void TipGiftWindow::OnADClick() {
     adPending_ = true;
     const unsigned serial = openSerial_;
     engine::Ref<TipGiftWindow> self(this);
-    ZarnGames::AdManager::Instance()->ShowRewardAD(ZarnGames::AdType::TipGift, [self, serial] {
-        TipGiftWindow* win = self.get();
-        // An ad that ends after its window closed, or after the window opened for another gift, pays nothing.
-        if (!win || win->openSerial_ != serial || !win->hasOpen) return;
-        win->adPending_ = false;
-        win->CollectReward(win->adMul);
-    });
+    ZarnGames::AdManager::Instance()->ShowRewardAD(
+        ZarnGames::AdType::TipGift,
+        [self, serial] {
+            TipGiftWindow* win = self.get();
+            // An ad that ends after its window closed, or after the window opened for another gift, pays
+            // nothing.
+            if (!win || win->openSerial_ != serial || !win->hasOpen) return;
+            win->adPending_ = false;
+            win->CollectReward(win->adMul);
+        },
+        // An ad that did not play leaves the ad button to be tried again.
+        [self, serial] {
+            TipGiftWindow* win = self.get();
+            if (win && win->openSerial_ == serial) win->adPending_ = false;
+        });
 }
 
 void TipGiftWindow::CollectReward(float mul) {
