@@ -33,6 +33,8 @@
 #include "game/progression/RateMgr.h"
 #include "game/progression/ShopMgr.h"
 #include "game/progression/SpinMgr.h"
+#include "game/progression/TipGiftCardMgr.h"
+#include "game/progression/TipMgr.h"
 #include "game/raid/AirSupportMgr.h"
 #include "game/raid/BulletViewMgr.h"
 #include "game/raid/EnemyMgr.h"
@@ -96,11 +98,13 @@ void Launch::InitLogic() {
     OilMgr::Instance().Init();
     FarmMgr::Instance().Init();
     RateMgr::Instance().Init();
+    TipMgr::Instance().Init();
     // The guardians return to the floors the factories have built; the raid reads the roster.
     SoldierMgr::Instance().Init();
     EnemyMgr::Instance().Init();
     GuideMgr::Instance().Init();
     DrillMgr::Instance().Init();
+    TipGiftCardMgr::Instance().Init();
     AirSupportMgr::Instance().Init();
     GuardCarMgr::Instance().Init();
     IAPManager::Instance().Init();
@@ -132,6 +136,7 @@ void Launch::onFrame(float) {
     DrillMgr::Instance().Update();
     FactoryMgr::Instance().Update();
     BoostMgr::Instance().Update();
+    TipMgr::Instance().Update();
     SoldierMgr::Instance().Update();
     EnemyMgr::Instance().Update();
     OilMgr::Instance().Update();

@@ -54,6 +54,8 @@ TopPanelProxy::TopPanelProxy(engine::SceneObject* go) : itemGO_(go) {
     btnNewFloor = Util::GetChildControl<Button>(go, "dynamicRoot/btnNewFloor");
     timePanelGO = go->find("dynamicRoot/LeftPanel/TimeProgress");
     tipPanelGO = go->find("dynamicRoot/LeftPanel/Tip");
+    if (timePanelGO) timePanel = std::make_unique<TimePanelProxy>(timePanelGO);
+    if (tipPanelGO) tipPanel = std::make_unique<TipPanelProxy>(tipPanelGO);
     btnSecurity = Util::GetChildControl<Button>(go, "dynamicRoot/LeftPanel/btnSecurity");
     upgradeTipGO = go->find("dynamicRoot/LeftPanel/btnSecurity/UpgradeTip");
     btnFarmBuild = Util::GetChildControl<Button>(go, "dynamicRoot/LeftPanel/btnFarmBuild");
@@ -306,11 +308,15 @@ void TopPanelProxy::OnOpen() {
     RefreshUpgradeTip();
     AddButtons();
     EachMsg([](SendType t, const BroadcastCallBack& cb) { Send::RegisterMsg(t, cb); });
+    if (timePanel) timePanel->SetData();
+    if (tipPanel) tipPanel->SetData();
 }
 
 void TopPanelProxy::OnClose() {
     RemoveButtons();
     EachMsg([](SendType t, const BroadcastCallBack& cb) { Send::UnregisterMsg(t, cb); });
+    if (timePanel) timePanel->ClearData();
+    if (tipPanel) tipPanel->ClearData();
 }
 
 }  // namespace game

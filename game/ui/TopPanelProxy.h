@@ -1,10 +1,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include "engine/core/SceneObject.h"
 #include "game/core/Send.h"
 #include "game/progression/GuideMgr.h"
+#include "game/ui/TimePanelProxy.h"
+#include "game/ui/TipPanelProxy.h"
 
 namespace engine {
 class Transform;
@@ -30,7 +33,9 @@ public:
     void OnPreOpen() { SetNextDrill(); }
     void OnOpen();
     void OnClose();
-    void Update() {}
+    void Update() {
+        if (timePanel) timePanel->Update();
+    }
     // Shows or hides the whole panel.
     void ShowBtn(bool show);
 
@@ -48,6 +53,8 @@ public:
     engine::ui::Text* txtNewDrillComplete = nullptr;
     engine::SceneObject* timePanelGO = nullptr;
     engine::SceneObject* tipPanelGO = nullptr;
+    std::unique_ptr<TimePanelProxy> timePanel;
+    std::unique_ptr<TipPanelProxy> tipPanel;
     engine::SceneObject* upgradeTipGO = nullptr;
     engine::SceneObject* newDrillTipGO = nullptr;
     engine::ui::Button* btnNewFloor = nullptr;

@@ -66,6 +66,9 @@ struct Census {
 };
 
 void take(const engine::SceneObject& o, const std::set<std::string>& modelKinds, Census& c) {
+    // The tip panel makes a button the first time that many tips are out at once (five at most) and reuses it
+    // after: it grows with the tips offered, not with production.
+    if (o.name() == "tip(Clone)") return;
     if (modelKinds.count(o.name())) {
         ++c.models[o.name()];
         return;
