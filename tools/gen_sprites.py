@@ -715,6 +715,27 @@ def icon_magnet():
     return ic.done()
 
 
+def icon_video():
+    ic = Icon()
+    # A screen with a play mark: the sign of a rewarded video.
+    ic.part([rrect_path(10, 22, 90, 78, 12)], WHITE, STEEL, split=60)
+    ic.part([[(40, 34), (40, 66), (68, 50)]], GREEN, GREEN_DARK, split=52)
+    return ic.done()
+
+
+def icon_hand():
+    ic = Icon()
+    # A hand pointing up with its index finger, the other fingers curled into the fist: "press here".
+    finger = rrect_path(36, 6, 54, 60, 9)
+    fist = rrect_path(30, 46, 84, 94, 16)
+    thumb = rrect_path(16, 54, 44, 74, 10)
+    ic.part([fist, finger, thumb], WHITE, PAPER_DARK, split=82)
+    for y in (60, 71):
+        ic.line([(58, y), (80, y)], 3, STEEL_DARK, outline=False)
+    ic.line([(42, 14), (42, 38)], 3, STEEL, outline=False)
+    return ic.done()
+
+
 def icon_exclaim():
     ic = Icon()
     bubble = circle_path(50, 46, 36)
@@ -1001,6 +1022,8 @@ SPRITES = {
     "icon_chest": (icon_chest, None),
     "icon_news": (icon_news, None),
     "icon_tip": (icon_exclaim, None),
+    "icon_video": (icon_video, None),
+    "icon_hand": (icon_hand, None),
     # names the game asks for directly
     "coin_02": (icon_coin, None),
     "coin_34": (icon_coin_stack, None),
