@@ -85,8 +85,11 @@ TEST_F(FlyRewardTest, TheBonusOffersOnlyWhatIsNotRunningWithItsModelAndCash) {
             ASSERT_TRUE(fly->IsShown());
             seen.insert(fly->curRewardType);
             EXPECT_EQ(shownModel(), FlyRewardProxy::ModelName(fly->curRewardType));
-            if (fly->curRewardType == FlyRewardType::Coin) EXPECT_DOUBLE_EQ(fly->reward, 3000.0);
-            if (fly->curRewardType == FlyRewardType::AutoCollect) EXPECT_EQ(fly->reward, 0.0);
+            if (fly->curRewardType == FlyRewardType::Coin) {
+                EXPECT_DOUBLE_EQ(fly->reward, 3000.0);
+            } else if (fly->curRewardType == FlyRewardType::AutoCollect) {
+                EXPECT_EQ(fly->reward, 0.0);
+            }
             Send::SendMsg(SendType::HideFlyReward, NoArgs());
             seconds(2.5);
             ASSERT_FALSE(fly->IsShown());
@@ -196,10 +199,11 @@ TEST_F(FlyRewardTest, EachOfferShowsItsKindAndPaysOnlyAfterTheAd) {
         EXPECT_EQ(win->txtTitle->text, RefLanguage::GetValue(c.title));
         EXPECT_EQ(shown(win->txtReward), c.desc == nullptr);
         EXPECT_EQ(shown(win->txtDesc), c.desc != nullptr);
-        if (c.desc)
+        if (c.desc) {
             EXPECT_EQ(win->txtDesc->text, RefLanguage::GetValue(c.desc));
-        else
+        } else {
             EXPECT_EQ(win->txtReward->text, ToolMgr::Instance().ACNum(1234.0, false, 3));
+        }
         ASSERT_NE(win->imgIcon->sprite, nullptr);
         EXPECT_NE(win->imgIcon->sprite->name.find(c.icon), std::string::npos);
         EXPECT_EQ(shown(win->btnCollect), c.type == FlyRewardType::Coin);
