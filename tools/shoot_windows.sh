@@ -10,6 +10,7 @@ data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 mkdir -p docs
 cd docs
-for scenario in windows_on_screen first_mine_floors_6_to_8 first_world_portal game_cleared; do
+for scenario in windows_on_screen first_mine_floors_6_to_8 first_world_portal game_cleared fly_reward_on_screen \
+    first_press_on_screen; do
     ../build/release/app/strata --offscreen --script "../tests/scenarios/offscreen/$scenario.txt" --data-dir "$data" --fresh
 done

@@ -245,6 +245,14 @@ void CameraViewMgr::OnFactoryChange(const Args&) {
     FaceFirstPanel();
 }
 
+void CameraViewMgr::OnFloorUnlock(const Args&) {
+    const float lowestBefore = miniPosY;
+    GetHighest();
+    // A camera resting at the lowest view was looking at the panel just pressed: it follows down to the next
+    // one, which would otherwise come up behind the collect button.
+    if (std::abs(targetPos.y - lowestBefore) < 1e-3f) targetPos.y = miniPosY;
+}
+
 void CameraViewMgr::FaceFirstPanel() {
     // A factory with nothing built yet has one thing to press, its first floor's unlock panel, which lies
     // below the surface view: the camera glides down to it (once nothing covers the screen) so the panel is

@@ -103,7 +103,7 @@ private:
     void FaceFirstPanel();
 
     void OnShowFarm(const Args& args);
-    void OnFloorUnlock(const Args&) { GetHighest(); }
+    void OnFloorUnlock(const Args&);
     void OnCheatCamera(const Args&) { isCheat = !isCheat; }
     void OnFactoryChange(const Args&);
     void OnUnlockAllView(const Args&) { GetHighest(); }

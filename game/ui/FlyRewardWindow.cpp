@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "game/config/RefLanguage.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/Send.h"
@@ -121,6 +122,7 @@ void FlyRewardWindow::OnRewardClick() {
 void FlyRewardWindow::Grant() {
     // One grant per offer: a second ad finishing after the first closed the window pays nothing.
     if (!WindowMgr::Instance().IsOpen("FlyRewardWindow")) return;
+    engine::logInfo("flying reward paid: " + std::string(engine::enumName(curRewardType)));
     switch (curRewardType) {
     case FlyRewardType::Coin: CurrencyMgr::Instance().AddCoin(reward); break;
     case FlyRewardType::Boost: Send::SendMsg(SendType::OpenBoost, NoArgs()); break;

@@ -443,29 +443,32 @@ TEST_F(CameraViewMgrTest, NearBottomFlagIsSentOnlyWhenItChanges) {
     EXPECT_FALSE(cam().IsClosest);
     EXPECT_EQ(bus.count(SendType::CameraClosetChange), 2);
 
-    // Three floors more lower the limit: room again where the camera stands.
+    // A floor built while the camera rests at the lowest view: it follows down to the next panel, still at the
+    // bottom.
     unlock(4);
     Send::SendMsg(SendType::FloorUnlock, MakeArgs(4));
     step(5);
-    EXPECT_TRUE(cam().IsClosest);
-    EXPECT_EQ(bus.count(SendType::CameraClosetChange), 3);
-
-    // Down and back to the top of the stack.
-    Send::SendMsg(SendType::CameraToLastLockFloor);
-    step(5);
+    EXPECT_NEAR(cam().targetPos.y, cam().miniPosY, kEps);
     EXPECT_FALSE(cam().IsClosest);
-    EXPECT_EQ(bus.count(SendType::CameraClosetChange), 4);
+    EXPECT_EQ(bus.count(SendType::CameraClosetChange), 2);
+
+    // Back to the top of the stack: room below; a floor built from there leaves the camera where it is.
     Send::SendMsg(SendType::FactoryChange);
     step(5);
     EXPECT_TRUE(cam().IsClosest);
-    EXPECT_EQ(bus.count(SendType::CameraClosetChange), 5);
+    EXPECT_EQ(bus.count(SendType::CameraClosetChange), 3);
+    unlock(5);
+    Send::SendMsg(SendType::FloorUnlock, MakeArgs(5));
+    step(5);
+    EXPECT_EQ(cam().targetPos, cam().defaultPos);
+    EXPECT_EQ(bus.count(SendType::CameraClosetChange), 3);
 
     // The flag is kept even while the drag is held off.
     for (const char* w : {"MainWindow", "TopDataWindow", "RateWindow"}) WindowMgr::Instance().openNow.push_back(w);
     Send::SendMsg(SendType::CameraToLastLockFloor);
     step();
     EXPECT_FALSE(cam().IsClosest);
-    EXPECT_EQ(bus.count(SendType::CameraClosetChange), 6);
+    EXPECT_EQ(bus.count(SendType::CameraClosetChange), 4);
 }
 
 TEST_F(CameraViewMgrTest, RobberViewFlagIsSentOnlyWhileTheRaidWaits) {

@@ -46,9 +46,14 @@ protected:
 // once the guide has gone on.
 TEST_F(GuideClickProxyTest, EachFeatureButtonShowsAtItsStepWithTheHandUntilTheNextStep) {
     const std::map<GuideType, std::string> expected = {
-        {GuideType::Collect, "btnCollect"}, {GuideType::Farm, "btnFarmBuild"},      {GuideType::Mission, "btnMisson"},
-        {GuideType::Spin, "btnSpin"},       {GuideType::Shop, "btnShop"},           {GuideType::Upgrade, "btnUpgrade"},
-        {GuideType::Tip, "Tip"},            {GuideType::Achievenment, "btnAchievement"},
+        {GuideType::Collect, "btnCollect"},
+        {GuideType::Farm, "btnFarmBuild"},
+        {GuideType::Mission, "btnMisson"},
+        {GuideType::Spin, "btnSpin"},
+        {GuideType::Shop, "btnShop"},
+        {GuideType::Upgrade, "btnUpgrade"},
+        {GuideType::Tip, "Tip"},
+        {GuideType::Achievenment, "btnAchievement"},
     };
     auto all = markers();
     ASSERT_EQ(all.size(), expected.size());
