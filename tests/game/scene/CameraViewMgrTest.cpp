@@ -15,6 +15,7 @@
 #include "game/economy/EconomyEnums.h"
 #include "game/raid/EnemyMgr.h"
 #include "game/scene/CameraViewMgr.h"
+#include "game/scene/FactoryUI.h"
 #include "game/ui/WindowMgr.h"
 #include "tests/game/economy/FactoryTestSupport.h"
 
@@ -175,6 +176,36 @@ TEST_F(CameraViewMgrTest, LowestHeightFollowsTheUnlockedFloorsOnEachOfItsMessage
     for (int id = 1; id <= 10; ++id) floor(id).State = id <= 3 ? FloorState::Unlock : FloorState::Lock;
     cam().Init();
     EXPECT_NEAR(cam().miniPosY, 5.939f + kAbovePanel, kEps);
+}
+
+// Wherever the stack ends, on every screen shape, the new-floor shortcut (and the lowest drag) puts the next
+// floor's unlock panel in the band the heads-up display leaves free: above the collect button, whose top is at a
+// quarter of the screen, and below the new-floor button at half.
+TEST_F(CameraViewMgrTest, TheShortcutPutsTheNextPanelClearOfTheHeadsUpDisplay) {
+    const glm::ivec2 screens[] = {{1080, 1920}, {800, 1000}, {900, 2000}};
+    for (glm::ivec2 screen : screens) {
+        setScreen(screen.x, screen.y);
+        for (int built = 0; built < 10; ++built) {
+            SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y) + " with " + std::to_string(built) +
+                         " floors");
+            init(built);
+            Send::SendMsg(SendType::CameraToLastLockFloor);
+            stepSeconds(2.0);
+            ASSERT_NEAR(cam().targetPos.y, cam().miniPosY, kEps);
+            // The panel's middle and its top and bottom edges (130 canvas units at 0.002).
+            const glm::vec3 panel(FactoryUI::kPanelX, FactoryUI::PanelY(built + 1), FactoryUI::kPanelZ);
+            for (float dy : {-0.13f, 0.0f, 0.13f}) {
+                const glm::vec3 at = cam().m_camera->worldToScreen(panel + glm::vec3(0.0f, dy, 0.0f));
+                const float y = at.y / static_cast<float>(screen.y);
+                EXPECT_GT(y, 0.27f) << "edge " << dy;
+                EXPECT_LT(y, 0.49f) << "edge " << dy;
+                EXPECT_GT(at.x, 0.0f);
+                EXPECT_LT(at.x, static_cast<float>(screen.x));
+            }
+            ObjectPool::Instance().Recycle(cam().mainRoot.get(), true);
+            for (int id = 1; id <= 10; ++id) floor(id).State = FloorState::Lock;
+        }
+    }
 }
 
 TEST_F(CameraViewMgrTest, DragMovesTheTargetAgainstThePointerWithinTheRange) {
