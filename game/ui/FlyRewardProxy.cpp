@@ -26,6 +26,11 @@ namespace {
 constexpr int kRewardListener = 1;
 constexpr int kPathPoints = 5;
 constexpr int kMaxPositionDraws = 64;  // a list without two different targets must not spin for ever
+// The paths' heights run from about -5 (the lowest target, raised by a fifth and wobbled) to 3; on screen they are
+// fitted into the band between the bottom bar's buttons and the balance bar, so the bonus is never half off the
+// screen or under the buttons it would hide.
+constexpr float kPathLow = -5.0f, kPathHigh = 3.0f;
+constexpr float kScreenLow = -1.9f, kScreenHigh = 3.4f;
 
 engine::Routine DelayThen(float seconds, std::function<void()> then) {
     co_await engine::wait::seconds(seconds);
@@ -122,7 +127,9 @@ void FlyRewardProxy::SetPosition(const glm::vec3& world) {
     if (!rt || !canvas) return;
     // The bonus is anchored at the centre of the full-screen root, so the offset from the centre is the point.
     const glm::vec2 size = canvas->size();
-    rt->anchoredPosition = FxCoinProxy::CanvasPointOf(*canvas, world) - size * 0.5f;
+    glm::vec3 shown = world;
+    shown.y = kScreenLow + (world.y - kPathLow) * (kScreenHigh - kScreenLow) / (kPathHigh - kPathLow);
+    rt->anchoredPosition = FxCoinProxy::CanvasPointOf(*canvas, shown) - size * 0.5f;
 }
 
 void FlyRewardProxy::OnShowFlyReward(const Args&) {

@@ -25,7 +25,8 @@ namespace game {
 // from side to side (4 s of travel, 3 s of rest) and leaves after 30 s unless tapped; a tap opens the offer
 // window. Every time it goes away it sends HideFlyReward once, which lets the boost manager's clock run again.
 // Its positions are in the interface's world units (10 from the bottom of the screen to the top, the centre at
-// 0); it lives on the main window and listens only while that is open.
+// 0), its heights fitted on screen into the band the heads-up display leaves free; it lives on the main window
+// and listens only while that is open.
 class FlyRewardProxy {
 public:
     static constexpr float ANIM_TIME = 4.0f;
