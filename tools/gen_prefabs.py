@@ -736,7 +736,7 @@ def floor_ui(th):
         button("btnReset", (128, 4), (136, 62), "btn_orange", [
             ui("icon", (0, 0), (36, 36), [image("icon_upgrade")])], active=False),
         ui("Guide", (128, 4), (136, 62), children=[
-            ui("Click", (40, -24), (40, 40), [image("icon_collect", "#FFFFFFE6")])], active=False),
+            ui("Click", (40, -24), (44, 44), [image("icon_hand")])], active=False),
     ]
     return world_canvas("productLineUI", (-0.25, 0.09, FRONT + 0.026), FLOOR_UI_SCALE, (400, 100),
                         left + middle + right)
@@ -937,12 +937,15 @@ def factory_ui():
     def panel():
         return ui("bg", (0, 0), (420, 130), [image("panel_navy", "#FFFFFFE8", "Sliced")])
 
-    def cost_button(name, sprite):
-        return button(name, (10, 0), (270, 84), sprite, [
-            ui("icon", (-92, 2), (48, 48), [image("icon_coin")]),
-            label("Text", (24, 0), (180, 64), "0", 34)], kind="Sliced")
+    def cost_button(name, sprite, hand=False):
+        children = [ui("icon", (-92, 2), (48, 48), [image("icon_coin")]),
+                    label("Text", (24, 0), (180, 64), "0", 34)]
+        if hand:
+            # The guide's hand on a new player's first press.
+            children.append(ui("Click", (96, -40), (72, 72), [image("icon_hand")], active=False))
+        return button(name, (10, 0), (270, 84), sprite, children, kind="Sliced")
 
-    lock = ui("Lock", (0, 0), (420, 130), children=[panel(), cost_button("btnUpgrade", "btn_green")])
+    lock = ui("Lock", (0, 0), (420, 130), children=[panel(), cost_button("btnUpgrade", "btn_green", hand=True)])
     permit = ui("BuildingPermit", (0, 0), (420, 130), children=[panel(), cost_button("btnUpgrade", "btn_blue")])
     pending = ui("BuildingPermitPending", (0, 0), (420, 130), active=False, children=[
         panel(),
@@ -1773,6 +1776,7 @@ def glyph(name):
 FACTORY_PATHS = [
     "Floors",
     "FactoryUI", "FactoryUI/Lock", "FactoryUI/Lock/btnUpgrade", "FactoryUI/Lock/btnUpgrade/Text",
+    "FactoryUI/Lock/btnUpgrade/Click",
     "FactoryUI/TimeLock", "FactoryUI/TimeLock/BuildingPermit", "FactoryUI/TimeLock/BuildingPermit/btnUpgrade",
     "FactoryUI/TimeLock/BuildingPermit/btnUpgrade/Text", "FactoryUI/TimeLock/BuildingPermitPending",
     "FactoryUI/TimeLock/BuildingPermitPending/TextTime", "FactoryUI/TimeLock/BuildingPermitPending/btnSkip",

@@ -602,13 +602,6 @@ def video_screen(ic):
     ic.part([[(40, 34), (66, 50), (40, 66)]], WHITE, outline=False)
 
 
-def icon_video():
-    ic = Icon()
-    # A screen with a play mark: watch a video.
-    video_screen(ic)
-    return ic.done()
-
-
 def icon_no_ads():
     ic = Icon()
     # The video screen, struck through.
@@ -750,6 +743,19 @@ def icon_magnet():
     ic.part([[(14, 66), (34, 66), (34, 86), (14, 86)]], STEEL, STEEL_DARK, split=76)
     ic.part([[(66, 66), (86, 66), (86, 86), (66, 86)]], STEEL, STEEL_DARK, split=76)
     bolt_at(ic, 0, 4, 0.32)
+    return ic.done()
+
+
+def icon_hand():
+    ic = Icon()
+    # A hand pointing up with its index finger, the other fingers curled into the fist: "press here".
+    finger = rrect_path(36, 6, 54, 60, 9)
+    fist = rrect_path(30, 46, 84, 94, 16)
+    thumb = rrect_path(16, 54, 44, 74, 10)
+    ic.part([fist, finger, thumb], WHITE, PAPER_DARK, split=82)
+    for y in (60, 71):
+        ic.line([(58, y), (80, y)], 3, STEEL_DARK, outline=False)
+    ic.line([(42, 14), (42, 38)], 3, STEEL, outline=False)
     return ic.done()
 
 
@@ -1142,12 +1148,12 @@ SPRITES = {
     "icon_ad": (icon_ad, None),
     "spin_wheel": (spin_wheel, None),
     "spin_pointer": (spin_pointer, None),
+    "icon_hand": (icon_hand, None),
     # names the game asks for directly
     "coin_02": (icon_coin, None),
     "coin_34": (icon_coin_stack, None),
     "diamond_00": (icon_diamond, None),
     "ads06": (icon_no_ads, None),
-    "icon_video": (icon_video, None),
     "energy": (icon_boost, None),
     "Bonus_5B": (icon_magnet, None),
     "tip!03": (icon_exclaim, None),

@@ -448,6 +448,17 @@ TweenHandle fadeTo(std::function<float()> get, std::function<void(float)> set, f
     return to(std::move(get), std::move(set), alpha, duration);
 }
 
+TweenHandle pathTo(std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set,
+                   std::vector<glm::vec3> waypoints, float duration) {
+    if (!get || !set) return {};
+    auto s = std::make_shared<TweenState>();
+    s->get = std::move(get);
+    s->set = std::move(set);
+    s->isPath = true;
+    s->waypoints = std::move(waypoints);
+    return registerTween(std::move(s), duration);
+}
+
 }  // namespace tween
 
 }  // namespace engine

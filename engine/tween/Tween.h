@@ -127,6 +127,10 @@ TweenHandle to(std::function<float()> get, std::function<void(float)> set, float
 TweenHandle to(std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set, const glm::vec3& end,
                float duration);
 TweenHandle fadeTo(std::function<float()> get, std::function<void(float)> set, float alpha, float duration);
+// The same curve as the world path above, for a position kept elsewhere (an interface object placed in its
+// canvas's own world units).
+TweenHandle pathTo(std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set,
+                   std::vector<glm::vec3> waypoints, float duration);
 
 }  // namespace tween
 

@@ -46,6 +46,7 @@
 #include "game/scene/FloorUI.h"
 #include "game/services/AdManager.h"
 #include "game/ui/BottomPanelProxy.h"
+#include "game/ui/FlyRewardWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "game/windows/AchievementView.h"
 
@@ -62,9 +63,6 @@ std::string intArg(const Args& a, size_t i, int& out, const char* what) {
     out = *v;
     return {};
 }
-
-// The click sound of a button that has no view yet.
-void click() { SettingsMgr::Instance().PlaySound(SoundType::Click); }
 
 // A button a finger could press now: active in the hierarchy, interactable, and hooked to its window or panel.
 bool pressable(const engine::ui::Button* b) { return b && b->clickable() && b->listenerCount() > 0; }
@@ -244,10 +242,13 @@ std::string worldPortal(const Args&) {
     return {};
 }
 
-// The flying reward's ad buttons. The flying reward has no view yet: this is what its buttons are to do.
-std::string flyReward(SendType message) {
-    click();
-    ZarnGames::AdManager::Instance()->ShowRewardAD(ZarnGames::AdType::fly, [message] { Send::SendMsg(message); });
+// The flying reward's offer for `type`, as a tap on a bonus of that kind opens it, and its ad button pressed;
+// the grant comes when the ad has been watched.
+std::string flyReward(FlyRewardType type) {
+    FlyRewardWindow* win = FlyRewardWindow::Instance();
+    if (!win) return "no flying-reward window";
+    win->OpenWindow(type, 0.0);
+    if (!press(win->RewardButton())) return "the flying-reward window shows no ad button";
     return {};
 }
 
@@ -414,8 +415,8 @@ std::string worldReset(const Args&) {
     PlayerActions::Register("factory.prev", "", factoryPrev);
     PlayerActions::Register("world.portal", "", worldPortal);
     PlayerActions::Register("world.reset", "", worldReset);
-    PlayerActions::Register("boost.x3", "", [](const Args&) { return flyReward(SendType::OpenBoost); });
-    PlayerActions::Register("autocollect", "", [](const Args&) { return flyReward(SendType::OpenAutoCollect); });
+    PlayerActions::Register("boost.x3", "", [](const Args&) { return flyReward(FlyRewardType::Boost); });
+    PlayerActions::Register("autocollect", "", [](const Args&) { return flyReward(FlyRewardType::AutoCollect); });
     PlayerActions::Register("boost.add", "BOOSTTYPE", boostAdd);
     PlayerActions::Register("research.buy", "INDEX [free]", researchBuy);
     PlayerActions::Register("achievement.claim", "INDEX", achievementClaim);

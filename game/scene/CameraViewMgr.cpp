@@ -27,12 +27,16 @@ namespace {
 
 constexpr float kTopY = 8.9f;     // the top of the drag range
 constexpr float kLeftX = -0.65f;  // the left end of the drag range
-// At its lowest the camera sits this far above the unlock panel of the next floor, which keeps the panel
-// above the bottom bar: 8.3 - 0.447 x (floors + 1) over the top five slots.
-constexpr float kAboveNextPanel = 0.573f;
+// The unlock panel of the next floor sits at this height of the screen (from the bottom) when the camera is
+// at its lowest, or brought there by the new-floor shortcut: the band between the collect button (its top at a
+// quarter of the screen) and the new-floor button (at half) is clear of the heads-up display, and the whole
+// panel fits in it.
+constexpr float kNextPanelScreenY = 0.4f;
 constexpr float kClosestGap = 0.894f;  // two floors
 constexpr float kMoveTime = 0.5f;
 constexpr float kCameraZ = -13.05f;
+// How far the unlock panels stand in front of the camera.
+constexpr float kPanelDepth = FactoryUI::kPanelZ - kCameraZ;
 constexpr float kLastLockFloorX = 0.17f;
 constexpr int kMaxWindowsForDrag = 3;  // the main window and the top bar are always open
 
@@ -88,6 +92,7 @@ void CameraViewMgr::Init() {
     velocity = glm::vec3(0.0f);
     if (CameraAlive()) CameraTR->setPosition(camreaSpawnPos);
     GetHighest();
+    FaceFirstPanel();
     InitMsg();
 }
 
@@ -175,7 +180,15 @@ void CameraViewMgr::GetHighest() {
     const int unlocked = FactoryMgr::Instance().GetUnlcokFloorCount();
     // Follows the next floor's panel rather than the floor spacing alone: from the sixth slot on the panels hang
     // lower, and a fixed bottom would leave the last floors' unlock buttons below the screen.
-    miniPosY = FactoryUI::PanelY(std::min(unlocked + 1, FloorInfo::MAX_FLOOR_COUNT)) + kAboveNextPanel;
+    miniPosY = PanelViewHeight(FactoryUI::PanelY(std::min(unlocked + 1, FloorInfo::MAX_FLOOR_COUNT)));
+}
+
+float CameraViewMgr::PanelViewHeight(float panelY) const {
+    // The camera never turns, so a height shifts the picture straight up or down: at the panels' depth the
+    // screen spans 2 x depth x tan(fov / 2) world units.
+    const float fov = m_camera ? m_camera->fieldOfView : 56.0f;
+    const float span = 2.0f * kPanelDepth * std::tan(glm::radians(fov) * 0.5f);
+    return panelY + (0.5f - kNextPanelScreenY) * span;
 }
 
 void CameraViewMgr::ShowCamera(bool show) {
@@ -228,6 +241,24 @@ void CameraViewMgr::OnFactoryChange(const Args&) {
     velocity = glm::vec3(0.0f);
     if (CameraAlive()) CameraTR->setPosition(defaultPos);
     GetHighest();
+    FaceFirstPanel();
+}
+
+void CameraViewMgr::OnFloorUnlock(const Args&) {
+    const float lowestBefore = miniPosY;
+    GetHighest();
+    // A camera resting at the lowest view was looking at the panel just pressed: it follows down to the next
+    // one, which would otherwise come up behind the collect button.
+    if (std::abs(targetPos.y - lowestBefore) < 1e-3f) targetPos.y = miniPosY;
+}
+
+void CameraViewMgr::FaceFirstPanel() {
+    // A factory with nothing built yet has one thing to press, its first floor's unlock panel, which lies
+    // below the surface view: the camera glides down to it (once nothing covers the screen) so the panel is
+    // there without a drag.
+    if (FactoryMgr::Instance().GetUnlcokFloorCount() > 0) return;
+    targetPos.y = miniPosY;
+    lastPos = targetPos;
 }
 
 void CameraViewMgr::OnMoveToOilView(const Args&) {

@@ -88,6 +88,10 @@ public:
     bool IsClosest = false;  // the target is at least two floors above the lowest allowed height
     bool IsCloseEnemy = false;
 
+    // The camera height that puts an unlock panel at local height `panelY` in the band of the screen that the
+    // heads-up display leaves free.
+    float PanelViewHeight(float panelY) const;
+
     // The camera height that shows the floor `grindRate` rows below the stack's reference floor.
     float FloorHeigh(float grindRate) const { return calcHeigh - 0.447f * grindRate; }
 
@@ -96,9 +100,10 @@ private:
     void UpdateCamera();
     void UpdateCloset();
     void GetHighest();
+    void FaceFirstPanel();
 
     void OnShowFarm(const Args& args);
-    void OnFloorUnlock(const Args&) { GetHighest(); }
+    void OnFloorUnlock(const Args&);
     void OnCheatCamera(const Args&) { isCheat = !isCheat; }
     void OnFactoryChange(const Args&);
     void OnUnlockAllView(const Args&) { GetHighest(); }

@@ -16,6 +16,7 @@
 #include "game/economy/FloorCardMgr.h"
 #include "game/economy/FloorInfo.h"
 #include "game/factory_windows/FloorCardWindow.h"
+#include "game/progression/GuideMgr.h"
 #include "game/scene/FactoryView.h"
 #include "game/scene/FactoryViewMgr.h"
 #include "game/services/AdManager.h"
@@ -55,6 +56,7 @@ FactoryUI::FactoryUI(engine::SceneObject* go) : itemGO(go) {
     Lock = go->find("Lock");
     btnUnlock = Util::GetChildControl<engine::ui::Button>(go, "Lock/btnUpgrade");
     txtCost = Util::GetChildControl<engine::ui::Text>(go, "Lock/btnUpgrade/Text");
+    guideHand = go->find("Lock/btnUpgrade/Click");
     TimeLock = go->find("TimeLock");
     BuildingPermit = go->find("TimeLock/BuildingPermit");
     btnBuilding = Util::GetChildControl<engine::ui::Button>(go, "TimeLock/BuildingPermit/btnUpgrade");
@@ -133,6 +135,7 @@ void FactoryUI::RefreshUI() {
     }
     offsetPos.y = PanelY(floorInfo->GetFloorIndexFromAll());
     if (engine::Transform* t = Trans()) t->setLocalPosition(offsetPos);
+    show(guideHand, IsFirstPress());
 
     const FloorState state = floorInfo->State;
     if (state == FloorState::Lock || state == FloorState::CompleteCutDown) {
@@ -174,6 +177,12 @@ void FactoryUI::RefreshWaitCutDown() {
                         static_cast<double>(floorInfo->TotalUnlockTime) * 60.0;
     setText(txtTime, CountdownText(left));
     setText(txtSkipCost, ToolMgr::Instance().ACNum(floorInfo->GetSkipUnlockTimeCost(), false, 3));
+}
+
+bool FactoryUI::IsFirstPress() const {
+    return factoryInfo && floorInfo && floorInfo->State == FloorState::Lock &&
+           factoryInfo->FactoryID == GuideMgr::GUIDE_FACTORY_ID && floorInfo->GetFloorIndexFromAll() == 1 &&
+           GuideMgr::Instance().GuideID() == GuideType::None;
 }
 
 bool FactoryUI::CanAct() const {

@@ -81,6 +81,8 @@ public:
     engine::Ref<engine::ui::Button> btnSkip;
     engine::Ref<engine::ui::Text> txtSkipCost;
     engine::Ref<engine::ui::Text> TextEfficiency;
+    // The guide's hand on the price button, shown for a new player's first press only.
+    engine::Ref<engine::SceneObject> guideHand;
     glm::vec3 offsetPos{kPanelX, 0.0f, kPanelZ};
 
 private:
@@ -90,6 +92,8 @@ private:
     // The offered floor can be acted on: a factory, an offered floor and a drill at rest.
     bool CanAct() const;
     void ShowPanel(bool show);
+    // The panel offers the guide factory's first floor to a player whose guide has not begun.
+    bool IsFirstPress() const;
 
     engine::Ref<engine::SceneObject> itemGO;
     FactoryView* factoryView = nullptr;

@@ -104,6 +104,8 @@ void FloorUI::SetData(game::FloorView* floorView) {
         FloorInfo->RefFloor->FloorID == kGuideFloorID) {
         guideClickProxy = Util::AddMissingComponent<GuideClickProxy>(GuideGO);
         guideClickProxy->guideType = GuideType::FloorUpgrade;
+        // The marker's object is hidden until its step, so it cannot start listening by itself.
+        guideClickProxy->Listen();
     }
     Refresh();
     RefreshOilBtn();

@@ -1,6 +1,7 @@
 #include "game/ui/BottomPanelProxy.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Enum.h"
@@ -16,6 +17,7 @@
 #include "game/progression/AchievementMgr.h"
 #include "game/progression/MissionMgr.h"
 #include "game/raid/EnemyMgr.h"
+#include "game/ui/GuideClickProxy.h"
 #include "game/ui/WindowMgr.h"
 
 namespace game {
@@ -65,16 +67,10 @@ BottomPanelProxy::BottomPanelProxy(engine::SceneObject* go) : itemGO_(go) {
     achTipTR = go->find("btnAchievement/tip");
     txtAchTip = Util::GetChildControl<Text>(go, "btnAchievement/tip/Text");
 
-    // Until the guide markers exist as components, each step's hand is the "Click" child of its button.
-    const std::pair<GuideType, const char*> hands[] = {
-        {GuideType::Collect, "btnCollect/Click"},
-        {GuideType::Mission, "btnMisson/Click"},
-        {GuideType::Shop, "btnShop/Click"},
-        {GuideType::Upgrade, "btnUpgrade/Click"},
-        {GuideType::Achievenment, "btnAchievement/Click"},
-    };
-    for (auto& [type, path] : hands)
-        if (auto* hand = go->find(path)) GuideDic[type] = hand;
+    // Every guide marker below the panel, hidden ones too; a later marker of a step replaces an earlier one.
+    std::vector<GuideClickProxy*> markers;
+    go->getAllBelow<GuideClickProxy>(markers, true);
+    for (auto* marker : markers) GuideDic[marker->guideType] = marker;
 }
 
 BottomPanelProxy::~BottomPanelProxy() {
@@ -143,7 +139,7 @@ void BottomPanelProxy::HideGuide(GuideType type) {
         engine::logError("GuideType Error :" + engine::enumText(type));
         return;
     }
-    Util::SetExpandActive(it->second, false);
+    if (it->second) it->second->HideGuid();
 }
 
 void BottomPanelProxy::CollectCurrentFactory() {

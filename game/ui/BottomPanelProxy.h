@@ -18,6 +18,8 @@ class Text;
 
 namespace game {
 
+class GuideClickProxy;
+
 // The lower half of the heads-up display: the collect button with the current factory's uncollected coin,
 // the world navigation (previous, next, portal) and the feature buttons with their badges. It listens to the
 // bus and its buttons only while the main window is open.
@@ -61,8 +63,8 @@ public:
     engine::ui::Button* btnPortal = nullptr;
     engine::ui::Button* btnUpgrade = nullptr;
     engine::ui::Button* btnAchievement = nullptr;
-    // The tutorial hand of each guide step on this panel (the "Click" child of the step's button).
-    std::map<GuideType, engine::SceneObject*> GuideDic;
+    // The guide marker of each step on this panel.
+    std::map<GuideType, GuideClickProxy*> GuideDic;
 
     void Refresh();
     void RefreshResetWorld();

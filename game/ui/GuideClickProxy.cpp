@@ -17,7 +17,33 @@ void GuideClickProxy::fields(engine::FieldVisitor& v) {
     });
 }
 
-void GuideClickProxy::onCreate() { clickTR = object()->find("Click"); }
+void GuideClickProxy::onCreate() {
+    Listen();
+    clickTR = object()->find("Click");
+    if (clickTR) Util::SetExpandActive(clickTR, false);
+    Util::SetExpandActive(object(), GuideMgr::Instance().IsGuideOpen(guideType));
+}
+
+void GuideClickProxy::Listen() {
+    Send::RegisterMsg(SendType::GuildRefresh, Listener<&GuideClickProxy::OnGuildRefresh>(this));
+}
+
+void GuideClickProxy::onDestroy() {
+    Send::UnregisterMsg(SendType::GuildRefresh, Listener<&GuideClickProxy::OnGuildRefresh>(this));
+}
+
+void GuideClickProxy::OnGuildRefresh(const Args& args) {
+    GuideType step = GuideType::None;
+    if (!ArgAt(args, 0, step)) return;
+    Refresh(step);
+}
+
+void GuideClickProxy::Refresh(GuideType step) {
+    // The object first: showing it for the first time runs its creation, which hides the hand.
+    Util::SetExpandActive(object(), static_cast<int>(step) >= static_cast<int>(guideType));
+    if (!clickTR) clickTR = object()->find("Click");
+    if (clickTR) Util::SetExpandActive(clickTR, step == guideType);
+}
 
 void GuideClickProxy::HideGuid() {
     if (clickTR) Util::SetExpandActive(clickTR, false);

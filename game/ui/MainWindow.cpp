@@ -9,7 +9,7 @@ STRATA_REGISTER_WINDOW(MainWindow);
 
 void MainWindow::InitCtrl() {
     rootPanel = object()->find("Root");
-    // "Root/FlyReward" carries the flying bonus, which binds itself once it exists.
+    flyRewardProxy = std::make_unique<FlyRewardProxy>(object()->find("Root/FlyReward"));
     topPanelProxy = std::make_unique<TopPanelProxy>(object()->find("Root/Top"));
     bottomPanelProxy = std::make_unique<BottomPanelProxy>(object()->find("Root/Bottom"));
 }
@@ -22,11 +22,13 @@ void MainWindow::OnPreOpen() {
 void MainWindow::OnOpen() {
     if (topPanelProxy) topPanelProxy->OnOpen();
     if (bottomPanelProxy) bottomPanelProxy->OnOpen();
+    if (flyRewardProxy) flyRewardProxy->OnOpen();
 }
 
 void MainWindow::OnClose() {
     if (topPanelProxy) topPanelProxy->OnClose();
     if (bottomPanelProxy) bottomPanelProxy->OnClose();
+    if (flyRewardProxy) flyRewardProxy->OnClose();
     BaseWindow::OnClose();
 }
 
@@ -41,6 +43,7 @@ void MainWindow::ClearMsg() {
 }
 
 void MainWindow::onFrame(float) {
+    if (flyRewardProxy) flyRewardProxy->Update();
     if (topPanelProxy) topPanelProxy->Update();
 }
 

@@ -1,6 +1,7 @@
 #include "game/ui/TopPanelProxy.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
@@ -18,6 +19,7 @@
 #include "game/raid/FightStartWindow.h"
 #include "game/raid/SoldierMgr.h"
 #include "game/scene/CameraViewMgr.h"
+#include "game/ui/GuideClickProxy.h"
 #include "game/ui/WindowMgr.h"
 
 namespace game {
@@ -68,13 +70,10 @@ TopPanelProxy::TopPanelProxy(engine::SceneObject* go) : itemGO_(go) {
     newDrillTipGO = go->find("btnDrill/UpgradeTip");
     btnShowEnemey = Util::GetChildControl<Button>(go, "btnShowEnemy");
 
-    const std::pair<GuideType, const char*> hands[] = {
-        {GuideType::Spin, "btnSpin/Click"},
-        {GuideType::Farm, "dynamicRoot/LeftPanel/btnFarmBuild/Click"},
-        {GuideType::Tip, "dynamicRoot/LeftPanel/Tip/Click"},
-    };
-    for (auto& [type, path] : hands)
-        if (auto* hand = go->find(path)) GuideDic[type] = hand;
+    // Every guide marker below the panel, hidden ones too; a later marker of a step replaces an earlier one.
+    std::vector<GuideClickProxy*> markers;
+    go->getAllBelow<GuideClickProxy>(markers, true);
+    for (auto* marker : markers) GuideDic[marker->guideType] = marker;
 }
 
 void TopPanelProxy::ShowBtn(bool show) { Util::SetExpandActive(itemGO_, show); }

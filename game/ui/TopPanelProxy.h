@@ -19,6 +19,8 @@ class Text;
 
 namespace game {
 
+class GuideClickProxy;
+
 class DrillInfo;
 
 // The upper half of the heads-up display: spin, new floor, guardians, farm, raid, new drill and show-robbers
@@ -60,8 +62,8 @@ public:
     engine::ui::Button* btnNewFloor = nullptr;
     engine::ui::Button* btnShowEnemey = nullptr;
     DrillInfo* nextDrillInfo = nullptr;
-    // The tutorial hand of each guide step on this panel (the "Click" child of the step's button).
-    std::map<GuideType, engine::SceneObject*> GuideDic;
+    // The guide marker of each step on this panel.
+    std::map<GuideType, GuideClickProxy*> GuideDic;
 
     void RefreshNewFloorTip();
     void RefreshBtnShowEnemy();

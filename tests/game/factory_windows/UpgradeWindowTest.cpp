@@ -27,6 +27,7 @@
 #include "game/economy/UpgradeMgr.h"
 #include "game/factory_windows/UpgradeView.h"
 #include "game/factory_windows/UpgradeWindow.h"
+#include "game/progression/GuideMgr.h"
 #include "game/services/AdManager.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/RecyclingList.h"
@@ -57,6 +58,9 @@ protected:
         const std::vector<std::string> openNow = WindowMgr::Instance().openNow;
         for (const std::string& name : openNow)
             if (name != "MainWindow" && name != "TopDataWindow") WindowMgr::Instance().CloseWindow(name);
+        // The research button waits for its guide step, which the second floor brings; the guide is raised.
+        GuideMgr::Instance().OpenGuide(GuideType::Upgrade);
+        Send::SendMsg(SendType::GuildRefresh, MakeArgs(GuideType::Upgrade));
         frames(30);
         main = MainWindow::Instance();
         ASSERT_NE(main, nullptr);

@@ -15,6 +15,7 @@
 #include "game/economy/EconomyEnums.h"
 #include "game/raid/EnemyMgr.h"
 #include "game/scene/CameraViewMgr.h"
+#include "game/scene/FactoryUI.h"
 #include "game/ui/WindowMgr.h"
 #include "tests/game/economy/FactoryTestSupport.h"
 
@@ -25,6 +26,9 @@ namespace {
 
 constexpr double kDt = 1.0 / 32.0;  // exact in binary
 constexpr float kEps = 1e-4f;
+// At its lowest the camera puts the next floor's unlock panel at 40% of the screen's height: 0.1 of the
+// 2 x 1.91 x tan(28 degrees) = 2.031 units the screen spans at the panels' depth below the middle.
+constexpr float kAbovePanel = 0.2031128f;
 
 // Steps the camera in the frame phase, as the start-up component does while the game runs.
 class CameraStepper : public engine::Component {
@@ -143,7 +147,9 @@ TEST_F(CameraViewMgrTest, InitPlacesTheCameraAndSetsTheFieldOfViewByAspect) {
         init();
         EXPECT_EQ(cam().m_camera->fieldOfView, c.fov);
         expectNear(cameraPos(), glm::vec3(-0.112f, 8.38f, -13.05f));
-        EXPECT_EQ(cam().targetPos, cam().camreaSpawnPos);
+        // With nothing built the camera then glides down to the first floor's unlock panel.
+        EXPECT_EQ(cam().targetPos, glm::vec3(-0.112f, cam().miniPosY, -13.05f));
+        EXPECT_NEAR(cam().miniPosY, cam().PanelViewHeight(7.28f), kEps);
         ObjectPool::Instance().Recycle(cam().mainRoot.get(), true);
     }
 }
@@ -151,29 +157,59 @@ TEST_F(CameraViewMgrTest, InitPlacesTheCameraAndSetsTheFieldOfViewByAspect) {
 TEST_F(CameraViewMgrTest, LowestHeightFollowsTheUnlockedFloorsOnEachOfItsMessages) {
     struct Case {
         int unlocked;
-        float lowest;
+        float nextPanel;
     };
-    // 0.573 above the next floor's panel: 8.3 - 0.447 x (n + 1) over the top five slots, then 0.385 lower for the
-    // panels that hang below the fifth floor, down to the tenth floor's panel.
-    const Case cases[] = {{0, 7.853f}, {1, 7.406f}, {4, 6.065f}, {5, 5.233f}, {8, 3.892f}, {9, 3.445f}, {10, 3.445f}};
+    // Above the next floor's panel: 7.28 - 0.447 x n over the top five slots, then 0.385 lower for the panels
+    // that hang below the fifth floor, down to the tenth floor's panel.
+    const Case cases[] = {{0, 7.28f}, {1, 6.833f}, {4, 5.492f}, {5, 4.66f}, {8, 3.319f}, {9, 2.872f}, {10, 2.872f}};
     init();
     for (SendType message : {SendType::FloorUnlock, SendType::UnlockAllView, SendType::FactoryChange}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(engine::enumName(message)) + " with " + std::to_string(c.unlocked));
             for (int id = 1; id <= 10; ++id) floor(id).State = id <= c.unlocked ? FloorState::Unlock : FloorState::Lock;
             Send::SendMsg(message, message == SendType::FloorUnlock ? MakeArgs(1) : NoArgs());
-            EXPECT_NEAR(cam().miniPosY, c.lowest, kEps);
+            EXPECT_NEAR(cam().miniPosY, c.nextPanel + kAbovePanel, kEps);
         }
     }
     // Start-up computes it too.
     ObjectPool::Instance().Recycle(cam().mainRoot.get(), true);
     for (int id = 1; id <= 10; ++id) floor(id).State = id <= 3 ? FloorState::Unlock : FloorState::Lock;
     cam().Init();
-    EXPECT_NEAR(cam().miniPosY, 8.3f - 0.447f * 4.0f, kEps);
+    EXPECT_NEAR(cam().miniPosY, 5.939f + kAbovePanel, kEps);
+}
+
+// Wherever the stack ends, on every screen shape, the new-floor shortcut (and the lowest drag) puts the next
+// floor's unlock panel in the band the heads-up display leaves free: above the collect button, whose top is at a
+// quarter of the screen, and below the new-floor button at half.
+TEST_F(CameraViewMgrTest, TheShortcutPutsTheNextPanelClearOfTheHeadsUpDisplay) {
+    const glm::ivec2 screens[] = {{1080, 1920}, {800, 1000}, {900, 2000}};
+    for (glm::ivec2 screen : screens) {
+        setScreen(screen.x, screen.y);
+        for (int built = 0; built < 10; ++built) {
+            SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y) + " with " + std::to_string(built) +
+                         " floors");
+            init(built);
+            Send::SendMsg(SendType::CameraToLastLockFloor);
+            stepSeconds(2.0);
+            ASSERT_NEAR(cam().targetPos.y, cam().miniPosY, kEps);
+            // The panel's middle and its top and bottom edges (130 canvas units at 0.002).
+            const glm::vec3 panel(FactoryUI::kPanelX, FactoryUI::PanelY(built + 1), FactoryUI::kPanelZ);
+            for (float dy : {-0.13f, 0.0f, 0.13f}) {
+                const glm::vec3 at = cam().m_camera->worldToScreen(panel + glm::vec3(0.0f, dy, 0.0f));
+                const float y = at.y / static_cast<float>(screen.y);
+                EXPECT_GT(y, 0.27f) << "edge " << dy;
+                EXPECT_LT(y, 0.49f) << "edge " << dy;
+                EXPECT_GT(at.x, 0.0f);
+                EXPECT_LT(at.x, static_cast<float>(screen.x));
+            }
+            ObjectPool::Instance().Recycle(cam().mainRoot.get(), true);
+            for (int id = 1; id <= 10; ++id) floor(id).State = FloorState::Lock;
+        }
+    }
 }
 
 TEST_F(CameraViewMgrTest, DragMovesTheTargetAgainstThePointerWithinTheRange) {
-    // Four floors: the lowest height is 8.3 - 0.447 x 5 = 6.065.
+    // Four floors: the lowest height is 5.492 + 0.203 = 5.695.
     struct Case {
         const char* name;
         float dx, dy;  // pixels on 1080 x 1920, +y up
@@ -182,14 +218,14 @@ TEST_F(CameraViewMgrTest, DragMovesTheTargetAgainstThePointerWithinTheRange) {
     const Case cases[] = {
         {"up a third of the screen lowers the camera a unit", 0.0f, 640.0f, {-0.112f, 7.38f}},
         {"down a third raises it, up to the top of the stack", 0.0f, -640.0f, {-0.112f, 8.9f}},
-        {"up the whole screen stops at the lowest height", 0.0f, 1920.0f, {-0.112f, 6.065f}},
+        {"up the whole screen stops at the lowest height", 0.0f, 1920.0f, {-0.112f, 5.492f + kAbovePanel}},
         {"right a quarter moves it half a unit left", 270.0f, 0.0f, {-0.612f, 8.38f}},
         {"right half the screen stops at the left end", 540.0f, 0.0f, {-0.65f, 8.38f}},
         {"left the whole screen stops at the right end", -1080.0f, 0.0f, {1.6f, 8.38f}},
         {"both axes at once", -270.0f, 320.0f, {0.388f, 7.88f}},
     };
     init(4);
-    ASSERT_NEAR(cam().miniPosY, 6.065f, kEps);
+    ASSERT_NEAR(cam().miniPosY, 5.492f + kAbovePanel, kEps);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cam().targetPos = cam().camreaSpawnPos;
@@ -376,7 +412,7 @@ TEST_F(CameraViewMgrTest, DirectTargetsAreReachedBySmoothing) {
         glm::vec3 target;
     };
     const Case cases[] = {
-        {SendType::CameraToLastLockFloor, {0.17f, 5.233f, -13.05f}},
+        {SendType::CameraToLastLockFloor, {0.17f, 4.66f + kAbovePanel, -13.05f}},
         // No raid has a target factory: the top of the stack, x kept.
         {SendType::CameraToFightFloor, {0.17f, 8.9f, -13.05f}},
         {SendType::CameraToEnmeyPos, {0.47f, 8.9f, -13.05f}},
@@ -412,7 +448,7 @@ TEST_F(CameraViewMgrTest, FactoryChangeJumpsToTheDefaultViewWithoutGliding) {
     expectNear(cameraPos(), cam().defaultPos, 1e-6f);  // at once, in the same call
     EXPECT_EQ(cam().targetPos, cam().defaultPos);
     EXPECT_EQ(cam().lastPos, cam().defaultPos);
-    EXPECT_NEAR(cam().miniPosY, 3.445f, kEps);
+    EXPECT_NEAR(cam().miniPosY, 2.872f + kAbovePanel, kEps);
     // Nothing of the old glide is left over.
     for (int i = 0; i < 8; ++i) {
         step();
@@ -421,31 +457,41 @@ TEST_F(CameraViewMgrTest, FactoryChangeJumpsToTheDefaultViewWithoutGliding) {
 }
 
 TEST_F(CameraViewMgrTest, NearBottomFlagIsSentOnlyWhenItChanges) {
-    init(0);
+    init(1);
     BusLog bus;
     bus.listen({SendType::CameraClosetChange});
-    // At start-up the camera is 0.527 above the lowest height: not two floors.
-    step(5);
-    EXPECT_FALSE(cam().IsClosest);
-    EXPECT_EQ(bus.count(SendType::CameraClosetChange), 0);
-
-    // A floor more lowers the limit: two floors of room now.
-    unlock(1);
-    Send::SendMsg(SendType::FloorUnlock, MakeArgs(1));
+    // At start-up the camera is 1.344 above the lowest height: two floors of room.
     step(5);
     EXPECT_TRUE(cam().IsClosest);
     EXPECT_TRUE(cam().ClosestLast());
     EXPECT_EQ(bus.count(SendType::CameraClosetChange), 1);
+    ASSERT_NE(bus.last(SendType::CameraClosetChange), nullptr);
     ASSERT_TRUE(bus.last(SendType::CameraClosetChange)->args.empty());
 
-    // Down to the lowest floor and back.
+    // Down to the lowest floor: no room.
     Send::SendMsg(SendType::CameraToLastLockFloor);
     step(5);
     EXPECT_FALSE(cam().IsClosest);
     EXPECT_EQ(bus.count(SendType::CameraClosetChange), 2);
+
+    // A floor built while the camera rests at the lowest view: it follows down to the next panel, still at the
+    // bottom.
+    unlock(4);
+    Send::SendMsg(SendType::FloorUnlock, MakeArgs(4));
+    step(5);
+    EXPECT_NEAR(cam().targetPos.y, cam().miniPosY, kEps);
+    EXPECT_FALSE(cam().IsClosest);
+    EXPECT_EQ(bus.count(SendType::CameraClosetChange), 2);
+
+    // Back to the top of the stack: room below; a floor built from there leaves the camera where it is.
     Send::SendMsg(SendType::FactoryChange);
     step(5);
     EXPECT_TRUE(cam().IsClosest);
+    EXPECT_EQ(bus.count(SendType::CameraClosetChange), 3);
+    unlock(5);
+    Send::SendMsg(SendType::FloorUnlock, MakeArgs(5));
+    step(5);
+    EXPECT_EQ(cam().targetPos, cam().defaultPos);
     EXPECT_EQ(bus.count(SendType::CameraClosetChange), 3);
 
     // The flag is kept even while the drag is held off.
@@ -541,7 +587,7 @@ TEST_F(CameraViewMgrNoRootTest, MissingRootIsLoggedAndTheCameraStaysStill) {
     EXPECT_TRUE(logs.contains(engine::LogLevel::Error, "MainRoot is null!"));
     EXPECT_EQ(cam.m_camera, nullptr);
     EXPECT_FALSE(cam.CanCtrl());
-    EXPECT_NEAR(cam.miniPosY, 7.853f, kEps);
+    EXPECT_NEAR(cam.miniPosY, 7.28f + kAbovePanel, kEps);
 
     // Frames, drags, moves and the farm switch all pass without a camera.
     eng->input().pushPress({540.0f, 960.0f});
@@ -550,7 +596,7 @@ TEST_F(CameraViewMgrNoRootTest, MissingRootIsLoggedAndTheCameraStaysStill) {
     eng->input().pushMove({540.0f, 1600.0f});
     frames(1);
     cam.Update();
-    EXPECT_EQ(cam.targetPos, cam.camreaSpawnPos);
+    EXPECT_EQ(cam.targetPos, glm::vec3(cam.camreaSpawnPos.x, cam.miniPosY, cam.camreaSpawnPos.z));
     Send::SendMsg(SendType::MoveToOilView);
     frames(40);
     EXPECT_FALSE(cam.isTipOil);

@@ -141,6 +141,9 @@ TEST_F(FloorUITest, UpgradeButtonUpgradesOnlyWhenAffordable) {
     EXPECT_EQ(ui.guideClickProxy->guideType, GuideType::FloorUpgrade);
     EXPECT_FALSE(ui.GuideGO->selfActive()) << "the tutorial shows the hand when its step comes";
     engine::SceneObject* hand = ui.GuideGO->find("Click");
+    // Its step comes: the marker, hidden until then, shows itself and the hand.
+    Send::SendMsg(SendType::GuildRefresh, MakeArgs(GuideType::FloorUpgrade));
+    EXPECT_TRUE(ui.GuideGO->selfActive());
 
     ui.btnUpgrade->click();
     EXPECT_EQ(f.Level(), 1);

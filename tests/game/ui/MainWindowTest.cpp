@@ -22,6 +22,7 @@
 #include "game/progression/GuideMgr.h"
 #include "game/raid/EnemyMgr.h"
 #include "game/scene/CameraViewMgr.h"
+#include "game/ui/GuideClickProxy.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "tests/support/ShippedGame.h"
@@ -145,7 +146,8 @@ TEST_F(MainWindowTest, CollectButtonMovesTheCoinIntoTheWalletAndUpdatesItsText) 
     firstFloor();
     FactoryInfo* factory = FactoryMgr::Instance().GetCurrentFactory();
     ASSERT_NE(factory, nullptr);
-    engine::SceneObject* hand = bottom->GuideDic.at(GuideType::Collect);
+    engine::SceneObject* hand = bottom->GuideDic.at(GuideType::Collect)->clickTR;
+    ASSERT_NE(hand, nullptr);
     hand->setActive(true);
     CollectProbe probe;
     Send::RegisterMsg(SendType::FactoryCoinCollect, Listener<&CollectProbe::OnCollect>(&probe));
@@ -256,7 +258,11 @@ TEST_F(MainWindowTest, NewFloorHintShowsOnlyWithRoomBelowTheCamera) {
     frames(2);
     auto& camera = CameraViewMgr::Instance();
     ASSERT_TRUE(FactoryMgr::Instance().IsLastFloorCanUnlock());
-    ASSERT_TRUE(camera.IsClosest) << "one built floor leaves two floors of room below the start-up view";
+    // A new player's camera rests at the first floor's panel; from the top of the stack one built floor leaves
+    // two floors of room below.
+    Send::SendMsg(SendType::FactoryChange);
+    frames(2);
+    ASSERT_TRUE(camera.IsClosest);
     EXPECT_TRUE(shown(top->btnNewFloor));
 
     // The hint takes the camera down to the lowest floor, where it is no longer needed.
@@ -274,6 +280,9 @@ TEST_F(MainWindowTest, NewFloorHintShowsOnlyWithRoomBelowTheCamera) {
 
 TEST_F(MainWindowTest, FeatureButtonsOpenTheirWindowsAndTheFarmHidesTheDisplay) {
     firstFloor();
+    // Every feature open: the guide at its last step.
+    GuideMgr::Instance().OpenGuide(GuideType::Map);
+    Send::SendMsg(SendType::GuildRefresh, MakeArgs(GuideType::Map));
     const std::vector<std::pair<engine::Component*, std::string>> routes = {
         {bottom->btnShop, "ShopWindow"},       {bottom->btnMission, "MissionWindow"},
         {bottom->btnUpgrade, "UpgradeWindow"}, {bottom->btnAchievement, "AchievementWindow"},
