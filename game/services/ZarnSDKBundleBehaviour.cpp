@@ -5,6 +5,9 @@
 #include "engine/Engine.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/log/Log.h"
+#include "engine/text/Text.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameContext.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -51,7 +54,40 @@ void ZarnSDKBundleBehaviour::onCreate() {
         if (auto* ads = AdManager::Instance()) ads->Init();
     ZarnLog::Log(TAG, "Initializing Ad");
     AnalyticsManager::InstantiateAnalytics(*settings_);
+    if (settings_->enableFPS) MakeFpsLabel();
     started_ = true;
+}
+
+void ZarnSDKBundleBehaviour::MakeFpsLabel() {
+    // Its own canvas above every window, in screen pixels: 100 x 20 at 40 from the left of the top edge.
+    auto& scene = engine::Engine::current().scene();
+    engine::SceneObject* root = scene.createObject("FpsCanvas");
+    auto* canvas = root->add<engine::ui::Canvas>();
+    canvas->scaleMode = engine::ui::CanvasScaleMode::ConstantPixelSize;
+    canvas->sortingOrder = 10000;
+    engine::SceneObject* label = scene.createObject("FpsLabel", root);
+    auto* rt = label->add<engine::ui::RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.0f, 1.0f);
+    rt->anchoredPosition = glm::vec2(40.0f, 0.0f);
+    rt->sizeDelta = glm::vec2(100.0f, 20.0f);
+    fpsLabel_ = label->add<engine::ui::Text>();
+    fpsLabel_->fontSize = 30;
+    fpsLabel_->wrap = false;
+    fpsLabel_->raycastTarget = false;
+}
+
+void ZarnSDKBundleBehaviour::onFrame(float dt) {
+    if (!fpsLabel_) return;
+    const double now = engine::Engine::current().clock().realTime();
+    const double gap = now - lastUpdate;
+    fps = gap > 0.0 ? static_cast<float>(1.0 / gap) : 0.0f;
+    lastUpdate = now;
+    curTime += dt;
+    if (curTime >= 0.5f) {
+        curTime = 0.0f;
+        fpsText = "FPS: " + engine::text::formatNumber(fps, "0.0");
+        fpsLabel_->text = fpsText;
+    }
 }
 
 void ZarnSDKBundleBehaviour::onPause(bool paused) {

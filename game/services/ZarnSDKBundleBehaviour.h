@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Text.h"
 #include "game/services/SDKBundleSettings.h"
 #include "game/services/ZarnLog.h"
 
@@ -20,13 +23,22 @@ public:
 
     void onCreate() override;
     void onPause(bool paused) override;
+    void onFrame(float dt) override;
+
+    // The frame-rate label (only with the settings' enableFPS).
+    float fps = 0.0f;
+    std::string fpsText;
+    float curTime = 0.0f;
+    double lastUpdate = 0.0;
 
     // The start-up that ran, or null.
     static ZarnSDKBundleBehaviour* Current();
     bool Started() const { return started_; }
 
 private:
+    void MakeFpsLabel();
     std::shared_ptr<const SDKBundleSettings> settings_;
+    engine::ui::Text* fpsLabel_ = nullptr;
     bool started_ = false;
 };
 
