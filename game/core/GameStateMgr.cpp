@@ -2,9 +2,9 @@
 
 #include "engine/log/Log.h"
 #include "game/core/BattleMgr.h"
+#include "game/ui/WindowMgr.h"
 #include "game/windows/BattleWindow.h"
 #include "game/windows/GameOverWindow.h"
-#include "game/ui/WindowMgr.h"
 
 namespace game {
 

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/Ads.h"
 #include "game/core/LocalSave.h"
 #include "game/economy/FloorInfo.h"
 #include "game/farm/FarmButtons.h"
 #include "game/farm/RandomRewardView.h"
 #include "game/services/AdManager.h"
 #include "tests/game/farm/FarmTestSupport.h"
+#include "tests/support/Ads.h"
 
 using namespace game;
 using farm_test::MsgProbe;

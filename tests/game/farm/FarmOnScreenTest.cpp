@@ -20,13 +20,15 @@
 #include "game/ui/MainWindow.h"
 #include "game/ui/TopDataWindow.h"
 #include "game/ui/WindowMgr.h"
+#include "tests/support/Guide.h"
 #include "tests/support/ShippedGame.h"
 
 using namespace game;
 
 namespace {
 
-// The real game on the shipped assets, with the first floor built so that the heads-up display is up.
+// The real game on the shipped assets, with the first floor built so that the heads-up display is up, and the
+// player's guide at the farm's step so that its button is there.
 class FarmOnScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,6 +40,7 @@ protected:
             frames(30);
         }
         ASSERT_EQ(PlayerActions::Call("floor.unlock", {"1"}), "");
+        testing_support::reachGuideStep(GuideType::Farm);
         frames(2);
         win = MainWindow::Instance();
         ASSERT_NE(win, nullptr);

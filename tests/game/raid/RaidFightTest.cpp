@@ -4,7 +4,6 @@
 #include <cmath>
 #include <set>
 
-#include "tests/support/Ads.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/ToolMgr.h"
 #include "game/raid/AirSupportMgr.h"
@@ -12,6 +11,7 @@
 #include "game/raid/EnemyVictoryWindow.h"
 #include "game/raid/RewardTreasureWindow.h"
 #include "tests/game/raid/RaidGame.h"
+#include "tests/support/Ads.h"
 
 using namespace game;
 using raid_test::MsgCount;

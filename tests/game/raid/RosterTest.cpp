@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <set>
 
-#include "tests/support/Ads.h"
 #include "game/config/RefSoldier.h"
 #include "game/core/LocalSave.h"
 #include "game/raid/GuardCarMgr.h"
 #include "game/raid/GuardCardWindow.h"
 #include "tests/game/raid/RaidGame.h"
+#include "tests/support/Ads.h"
 
 using namespace game;
 using raid_test::MsgCount;

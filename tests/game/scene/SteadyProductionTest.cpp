@@ -67,8 +67,9 @@ struct Census {
 
 void take(const engine::SceneObject& o, const std::set<std::string>& modelKinds, Census& c) {
     // The tip panel makes a button the first time that many tips are out at once (five at most) and reuses it
-    // after: it grows with the tips offered, not with production.
-    if (o.name() == "tip(Clone)") return;
+    // after, and the gift clock drops a pooled antique on the line every few minutes once the second floor has
+    // opened tips: both grow with the tips offered, not with production.
+    if (o.name() == "tip(Clone)" || o.name() == "Antique(Clone)") return;
     if (modelKinds.count(o.name())) {
         ++c.models[o.name()];
         return;

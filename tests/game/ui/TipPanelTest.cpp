@@ -38,7 +38,8 @@ std::vector<game::TipBtnView*> shownInOrder(game::TipPanelProxy& panel) {
 }
 
 TEST(TipPanelTest, OffersGetButtonsInOrderAndATappedButtonIsReused) {
-    auto app = launchTips(9);  // no tip of the manager's own
+    // At the tips' step the panel is up; the manager's own first offers are minutes away.
+    auto app = launchTips();
     auto& panel = *topPanel().tipPanel;
     auto& news = TipMgr::Instance().tipNews.infoList;
     ASSERT_GE(news.size(), 4u);
@@ -68,7 +69,7 @@ TEST(TipPanelTest, OffersGetButtonsInOrderAndATappedButtonIsReused) {
 }
 
 TEST(TipPanelTest, AGiftThatIsNotCashOpensNothingAndFreesItsButton) {
-    auto app = launchTips(9);
+    auto app = launchTips();
     auto& panel = *topPanel().tipPanel;
     TipInfo* antique = TipMgr::Instance().tipGift.GetGiftTip(game::TipGiftType::Antique);
     ASSERT_NE(antique, nullptr);

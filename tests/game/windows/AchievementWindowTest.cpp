@@ -25,6 +25,7 @@
 #include "game/ui/WindowMgr.h"
 #include "game/windows/AchievementView.h"
 #include "game/windows/AchievementWindow.h"
+#include "tests/support/Guide.h"
 #include "tests/support/ShippedGame.h"
 
 using namespace game;
@@ -34,8 +35,9 @@ namespace {
 bool shown(engine::Component* c) { return c && c->object()->treeActive(); }
 bool shown(engine::SceneObject* o) { return o && o->treeActive(); }
 
-// The shipped game in world 100 with its first floor built (the bottom panel is up); the achievement button
-// opens the window. The first achievements: 101 "Produce 250 minerals" (Profit 1.5), 102 "Mine 1000 Coal".
+// The shipped game in world 100 with its first floor built (the bottom panel is up) and the player's guide at the
+// achievements' step, so the achievement button is there; it opens the window. The first achievements: 101
+// "Produce 250 minerals" (Profit 1.5), 102 "Mine 1000 Coal".
 class AchievementWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,6 +50,7 @@ protected:
         const std::vector<std::string> openNow = WindowMgr::Instance().openNow;
         for (const std::string& name : openNow)
             if (name != "MainWindow" && name != "TopDataWindow") WindowMgr::Instance().CloseWindow(name);
+        testing_support::reachGuideStep(GuideType::Achievenment);
         frames(30);
         main = MainWindow::Instance();
         ASSERT_NE(main, nullptr);

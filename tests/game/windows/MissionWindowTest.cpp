@@ -21,6 +21,7 @@
 #include "game/ui/MainWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "game/windows/MissionWindow.h"
+#include "tests/support/Guide.h"
 #include "tests/support/ShippedGame.h"
 
 using namespace game;
@@ -42,8 +43,9 @@ struct FlyProbe {
     }
 };
 
-// The shipped game in Main with its first floor built, which brings up the bottom panel; its mission button opens
-// the window. The shipped table starts with "build floor 3 in mine 1" and "build 5 floors in all".
+// The shipped game in Main with its first floor built, which brings up the bottom panel, and the player's guide at
+// the missions' step, so the mission button is there; it opens the window. The shipped table starts with "build
+// floor 3 in mine 1" and "build 5 floors in all".
 class MissionWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,6 +58,7 @@ protected:
         const std::vector<std::string> openNow = WindowMgr::Instance().openNow;
         for (const std::string& name : openNow)
             if (name != "MainWindow" && name != "TopDataWindow") WindowMgr::Instance().CloseWindow(name);
+        testing_support::reachGuideStep(GuideType::Mission);
         frames(30);
         main = MainWindow::Instance();
         ASSERT_NE(main, nullptr);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/Ads.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -13,6 +12,7 @@
 #include "game/progression/SpinMgr.h"
 #include "game/windows/SpinWindow.h"
 #include "tests/game/factory_windows/ShippedWindowFixture.h"
+#include "tests/support/Ads.h"
 
 namespace {
 

@@ -205,7 +205,7 @@ TEST(TipGuideWindowTest, TheButtonLeadsToTheHintsFeature) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(engine::enumName(c.type));
-        auto app = launchTips(9);
+        auto app = launchTips();
         auto& guide = TipMgr::Instance().tipGuide;
         game::TipGuideInfo* hint = nullptr;
         for (auto& tip : guide.infoList)
@@ -240,7 +240,7 @@ TEST(TipGuideWindowTest, TheButtonLeadsToTheHintsFeature) {
 }
 
 TEST(TipNewsWindowTest, TheNewsItemIsShownInThePlayersLanguage) {
-    auto app = launchTips(9);
+    auto app = launchTips();
     game::SettingsMgr::SetCurLang(15);  // German
     auto& news = TipMgr::Instance().tipNews;
     auto* item = static_cast<game::TipNewsInfo*>(news.infoList[2].get());
