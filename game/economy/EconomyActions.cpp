@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "game/config/RefBoost.h"
 #include "game/config/RefLanguage.h"
+#include "game/core/ActionHelpers.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/PlayerActions.h"
 #include "game/core/Send.h"
@@ -55,24 +56,9 @@ namespace game {
 namespace {
 
 using Args = std::vector<std::string>;
-
-std::string intArg(const Args& a, size_t i, int& out, const char* what) {
-    if (i >= a.size()) return std::string("expected ") + what;
-    auto v = engine::text::parseInt(a[i]);
-    if (!v) return std::string("not a number: ") + a[i];
-    out = *v;
-    return {};
-}
-
-// A button a finger could press now: active in the hierarchy, interactable, and hooked to its window or panel.
-bool pressable(const engine::ui::Button* b) { return b && b->clickable() && b->listenerCount() > 0; }
-
-// A press of the button, through its click as a tap would; false when it is not there to press.
-bool press(engine::ui::Button* b) {
-    if (!pressable(b)) return false;
-    b->click();
-    return true;
-}
+using actions::intArg;
+using actions::press;
+using actions::pressable;
 
 // The floor of the current factory with that id, or an error.
 FloorInfo* currentFloor(int floorID, std::string& error) {

@@ -8,6 +8,7 @@
 #include "engine/core/Enum.h"
 #include "engine/text/Text.h"
 #include "engine/ui/Button.h"
+#include "game/core/ActionHelpers.h"
 #include "game/core/PlayerActions.h"
 #include "game/core/Send.h"
 #include "game/farm/FarmButtons.h"
@@ -24,20 +25,8 @@ namespace game {
 namespace {
 
 using Args = std::vector<std::string>;
-
-bool press(engine::ui::Button* b) {
-    if (!b || !b->clickable() || b->listenerCount() == 0) return false;
-    b->click();
-    return true;
-}
-
-std::string intArg(const Args& a, size_t i, int& out, const char* what) {
-    if (i >= a.size()) return std::string("expected ") + what;
-    auto v = engine::text::parseInt(a[i]);
-    if (!v) return std::string("not a number: ") + a[i];
-    out = *v;
-    return {};
-}
+using actions::intArg;
+using actions::press;
 
 // The farm's buttons are on screen only while the farm is.
 std::string needFarm() { return FarmChainMgr::Instance().IsShown() ? std::string() : "the farm is not open"; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/text/Text.h"
+#include "game/core/ActionHelpers.h"
 #include "game/core/PlayerActions.h"
 #include "game/core/Send.h"
 #include "game/core/SettingsMgr.h"
@@ -30,14 +31,7 @@ namespace game {
 namespace {
 
 using Args = std::vector<std::string>;
-
-std::string intArg(const Args& a, size_t i, int& out, const char* what) {
-    if (i >= a.size()) return std::string("expected ") + what;
-    auto v = engine::text::parseInt(a[i]);
-    if (!v) return std::string("not a number: ") + a[i];
-    out = *v;
-    return {};
-}
+using actions::intArg;
 
 // The raid panel, opened the way the raid button over the factory opens it, unless it is up already.
 void openRaidPanel() {

@@ -5,6 +5,7 @@
 
 #include "engine/text/Text.h"
 #include "engine/ui/Button.h"
+#include "game/core/ActionHelpers.h"
 #include "game/core/PlayerActions.h"
 #include "game/core/SettingsMgr.h"
 #include "game/ui/MainWindow.h"
@@ -18,12 +19,7 @@ namespace game {
 namespace {
 
 using Args = std::vector<std::string>;
-
-bool press(engine::ui::Button* b) {
-    if (!b || !b->clickable() || b->listenerCount() == 0) return false;
-    b->click();
-    return true;
-}
+using actions::press;
 
 std::string withSwitch(const Args& args, bool& out) {
     if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return "expected on or off";
