@@ -184,6 +184,19 @@ SoldierInfo* SoldierMgr::GetRewardSoldierInfo(bool isBoss) {
     return GetRandomSoldier(isBoss);
 }
 
+namespace {
+// The guardians of `from` that `keep` takes, each with its table weight (0 without a row), for a weighted draw.
+template <class Keep>
+void weighedBy(const std::vector<SoldierInfo*>& from, Keep keep, std::vector<SoldierInfo*>& list,
+               std::vector<int>& weights) {
+    for (SoldierInfo* s : from) {
+        if (!keep(s)) continue;
+        list.push_back(s);
+        weights.push_back(s->CurRefSoldier ? s->CurRefSoldier->Weight : 0);
+    }
+}
+}  // namespace
+
 SoldierInfo* SoldierMgr::GetRandomSoldier(bool isBoss) {
     if (m_isFirstUnlockSoldier) return nullptr;
     const int floors = FactoryMgr::Instance().GetCurrentUnlockCount();
@@ -192,11 +205,8 @@ SoldierInfo* SoldierMgr::GetRandomSoldier(bool isBoss) {
     if (isBoss && static_cast<int>(SoldierUseInfoList.size()) < floors) return GetNewSoldier();
     std::vector<SoldierInfo*> list;
     std::vector<int> weights;
-    for (SoldierInfo* s : SoldierUseInfoList) {
-        if (s->IsMax()) continue;
-        list.push_back(s);
-        weights.push_back(s->CurRefSoldier ? s->CurRefSoldier->Weight : 0);
-    }
+    weighedBy(
+        SoldierUseInfoList, [](const SoldierInfo* s) { return !s->IsMax(); }, list, weights);
     if (list.empty()) {
         engine::logWarning("All Use Soldier Is Max");
         return SoldierUseInfoList.empty() ? nullptr : SoldierUseInfoList.front();
@@ -209,11 +219,8 @@ SoldierInfo* SoldierMgr::GetRandomSoldier(bool isBoss) {
 SoldierInfo* SoldierMgr::GetNewSoldier() {
     std::vector<SoldierInfo*> list;
     std::vector<int> weights;
-    for (SoldierInfo* s : soldierInfoList) {
-        if (s->IsUnlock()) continue;
-        list.push_back(s);
-        weights.push_back(s->CurRefSoldier ? s->CurRefSoldier->Weight : 0);
-    }
+    weighedBy(
+        soldierInfoList, [](const SoldierInfo* s) { return !s->IsUnlock(); }, list, weights);
     if (list.empty()) return GetRandomSoldier(false);
     SoldierInfo* pick = ToolMgr::Instance().RandomWithWeight(list, weights);
     if (!pick) engine::logError("error SoldierMgr.GetNewSoldier: no guardian has a weight");
@@ -223,11 +230,8 @@ SoldierInfo* SoldierMgr::GetNewSoldier() {
 SoldierInfo* SoldierMgr::GetChestBestSoldier() {
     std::vector<SoldierInfo*> list;
     std::vector<int> weights;
-    for (SoldierInfo* s : soldierInfoList) {
-        if (s->IsUnlock()) continue;
-        list.push_back(s);
-        weights.push_back(s->CurRefSoldier ? s->CurRefSoldier->Weight : 0);
-    }
+    weighedBy(
+        soldierInfoList, [](const SoldierInfo* s) { return !s->IsUnlock(); }, list, weights);
     if (list.empty()) {
         for (SoldierInfo* s : soldierInfoList) {
             if (s->CurRefSoldier && s->CurRefSoldier->StarLevel == 5) {

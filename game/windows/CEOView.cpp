@@ -1,6 +1,6 @@
 #include "game/windows/CEOView.h"
 
-#include <cmath>
+#include "engine/text/Text.h"
 
 #include "game/config/RefCEOSkill.h"
 #include "game/config/RefEnums.h"
@@ -16,13 +16,8 @@ namespace game {
 namespace {
 constexpr int kUpgradeListener = 1;
 
-std::string plainNumber(double v) {
-    // Skill additions are small decimals: two places at most, no trailing zeros.
-    std::string s = std::to_string(std::round(v * 100.0) / 100.0);
-    s.erase(s.find_last_not_of('0') + 1);
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s == "-0" ? "0" : s;
-}
+// Skill additions are small decimals: two places at most, no trailing zeros.
+std::string plainNumber(double v) { return engine::text::formatNumber(v, "0.##"); }
 }  // namespace
 
 std::string CEOSkillLines(const CEOInfo& info) {
