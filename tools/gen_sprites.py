@@ -1103,6 +1103,108 @@ def light_glow():
     return cv
 
 
+
+# --- The farm windows: the three upgrade tracks, the sites and the farm buildings --------------------------
+def icon_farm_drill():
+    """A drill rig: a steel bit under a yellow motor block."""
+    ic = Icon()
+    ic.part([rrect_path(26, 10, 74, 40, 6)], ORANGE, ORANGE_DARK, split=28)
+    ic.flat([rrect_path(34, 17, 66, 23, 2)], ORANGE_DARK)
+    ic.part([rrect_path(40, 38, 60, 50, 2)], STEEL, STEEL_DARK)
+    bit = [(38, 50), (62, 50), (50, 92)]
+    ic.part([bit], STEEL, STEEL_DARK, split=70)
+    for y in (58, 68, 78):
+        w = (92 - y) * 12 / 42
+        ic.line([(50 - w, y - 3), (50 + w, y + 3)], 2.4, STEEL_DARK, outline=False)
+    ic.shine(38, 16, 7, 3, 0.6)
+    return ic.done()
+
+
+def icon_farm_factory():
+    """A small works: saw-tooth roof, a chimney and lit windows."""
+    ic = Icon()
+    ic.part([rrect_path(66, 14, 80, 50, 2)], "#B0574A", "#7E3A33")
+    ic.flat([ellipse_path(78, 10, 8, 5)], "#DDE3EC", 0.9)
+    body = [(12, 86), (12, 46), (32, 32), (32, 46), (52, 32), (52, 46), (72, 32), (72, 46), (88, 46),
+            (88, 86)]
+    ic.part([body], "#D9694F", "#B0483A", split=66)
+    for x in (20, 42, 64):
+        ic.flat([rrect_path(x, 56, x + 14, 68, 2)], "#FFE27A")
+    ic.part([rrect_path(44, 72, 58, 86, 1)], WOOD, WOOD_DARK, outline=False)
+    return ic.done()
+
+
+def icon_farm_truck():
+    """A dump truck with a full load."""
+    ic = Icon()
+    ic.part([arc_points(40, 44, 28, 14, math.pi, 2 * math.pi, 24)], "#9C8A6E", "#6F604A")
+    ic.part([[(8, 42), (66, 42), (62, 70), (12, 70)]], ORANGE, ORANGE_DARK, split=58)
+    ic.part([[(66, 46), (82, 46), (92, 58), (92, 70), (66, 70)]], BLUE, BLUE_DARK, split=60)
+    ic.flat([[(70, 50), (80, 50), (86, 58), (70, 58)]], DIAMOND_LIGHT)
+    for x in (24, 76):
+        ic.part([circle_path(x, 74, 11)], "#3A3F4B", "#23262E")
+        ic.flat([circle_path(x, 74, 4.5)], STEEL)
+    return ic.done()
+
+
+# Each farm site digs its own ground: (rock, rock dark, ore, ore dark).
+FARM_SITES = [
+    ("#A7A9B3", "#6E717C", "#D8DCE6", "#9CA3B3"),   # a stone quarry
+    ("#C98A5A", "#8E5A34", "#E8B486", "#B57A4B"),   # a clay pit
+    ("#5B6478", "#3A4052", PURPLE, PURPLE_DARK),    # a crystal seam
+]
+
+
+def farm_site(n):
+    rock, rock_dark, ore, ore_dark = FARM_SITES[n - 1]
+    ic = Icon()
+    hill = [(6, 86)] + arc_points(50, 86, 44, 56, math.pi, 2 * math.pi, 40) + [(94, 86)]
+    ic.part([hill], rock, rock_dark, split=64)
+    if n == 3:
+        for cx, cy, h in ((38, 56, 26), (56, 48, 34), (70, 62, 20)):
+            ic.part([[(cx - h * 0.28, cy + h * 0.5), (cx, cy - h * 0.5), (cx + h * 0.28, cy + h * 0.5)]], ore,
+                    ore_dark)
+    else:
+        for cx, cy, r in ((36, 60, 10), (58, 52, 12), (68, 72, 8), (46, 76, 7)):
+            ic.part([circle_path(cx, cy, r)], ore, ore_dark, split=cy + r * 0.2)
+    ic.shine(34, 40, 9, 4, 0.45)
+    return ic.done()
+
+
+def building_at(ic, roof, wall, wall_dark):
+    ic.part([rrect_path(18, 40, 82, 88, 3)], wall, wall_dark, split=70)
+    ic.part([[(10, 44), (50, 12), (90, 44)]], roof, None)
+    ic.part([rrect_path(42, 62, 58, 88, 2)], WOOD, WOOD_DARK, outline=False)
+
+
+def farm_building(n):
+    """The farm's buildings, one per CEO: headquarters, workshop, survey office, bank."""
+    ic = Icon()
+    if n == 1:
+        building_at(ic, RED, PAPER, PAPER_DARK)
+        ic.line([(50, 12), (50, 2)], 2.5, STEEL_DARK, outline=False)
+        ic.flat([[(51, 2), (62, 5), (51, 8)]], RED)
+        for x in (24, 64):
+            ic.flat([rrect_path(x, 50, x + 12, 60, 2)], "#8FB3D9")
+    elif n == 2:
+        building_at(ic, BLUE, "#C9B18E", "#A08866")
+        cx, cy = 71, 56
+        ic.part([circle_path(cx, cy, 9)], STEEL, STEEL_DARK)
+        ic.flat([circle_path(cx, cy, 3.5)], INK)
+        ic.flat([rrect_path(22, 50, 36, 60, 2)], "#8FB3D9")
+    elif n == 3:
+        building_at(ic, GREEN_DARK, "#E6DCC6", PAPER_DARK)
+        ic.part([rrect_path(22, 50, 38, 64, 2)], PAPER, PAPER_DARK, outline=False)
+        ic.line([(24, 54), (36, 60)], 1.6, RED, outline=False)
+        ic.flat([rrect_path(64, 50, 76, 60, 2)], "#8FB3D9")
+    else:
+        building_at(ic, GOLD_DARK, "#E8EDF4", STEEL_DARK)
+        for x in (24, 34, 66, 76):
+            ic.flat([rrect_path(x - 2.5, 48, x + 2.5, 86, 1)], STEEL)
+        coin_at(ic, 50, 32, 8)
+    return ic.done()
+
+
 SPRITES = {
     # panels and frames
     "panel_navy": (lambda: panel(NAVY, NAVY_DEEP, NAVY_RIM_TOP, NAVY_RIM), PANEL_BORDER),
@@ -1192,6 +1294,14 @@ for _n in range(6):
     SPRITES["emoji%d" % _n] = (_variant(emoji, _n), None)
 for _lv in range(1, 11):
     SPRITES["ranking%d" % _lv] = (_variant(medal, _lv), None)
+# icons named in the farm tables and the CEO table
+SPRITES["farm_drill"] = (icon_farm_drill, None)
+SPRITES["farm_factory"] = (icon_farm_factory, None)
+SPRITES["farm_truck"] = (icon_farm_truck, None)
+for _n in range(1, len(FARM_SITES) + 1):
+    SPRITES["farm_site%d" % _n] = (_variant(farm_site, _n), None)
+for _n in range(1, 5):
+    SPRITES["iconBuiliding%d" % _n] = (_variant(farm_building, _n), None)
 
 
 def main(argv=None):

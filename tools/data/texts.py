@@ -509,6 +509,11 @@ ROWS = [
         JA="今すぐ解放しよう！", KO="지금 잠금 해제하세요!", PT="Desbloqueie agora!",
         RU="Откройте прямо сейчас!", TH="ปลดล็อกเลยตอนนี้!", TR="Hemen kilidini aç!",
         VI="Mở khóa ngay!", ZH_TW="立即解鎖！")),
+    ("FARM UPGRADES", dict(
+        CN="农场升级", DE="FARM-AUSBAU", ES="MEJORAS DE LA GRANJA", FR="AMÉLIORATIONS DE LA FERME",
+        ID="PENINGKATAN PETERNAKAN", IT="POTENZIAMENTI DELLA FATTORIA", JA="農場のアップグレード",
+        KO="농장 업그레이드", PT="MELHORIAS DA FAZENDA", RU="УЛУЧШЕНИЯ ФЕРМЫ", TH="อัปเกรดฟาร์ม",
+        TR="ÇİFTLİK GELİŞTİRMELERİ", VI="NÂNG CẤP NÔNG TRẠI", ZH_TW="農場升級")),
     ("unlock more worlds to get", dict(
         CN="解锁更多世界后获得", DE="Schalte mehr Welten frei, um es zu erhalten",
         ES="Desbloquea más mundos para conseguirlo", FR="Débloquez d'autres mondes pour l'obtenir",
