@@ -26,10 +26,7 @@ FarmFactoryItemView::FarmFactoryItemView(engine::SceneObject* itemGO, const RefF
     btnUpgrade = Util::GetChildControl<engine::ui::Button>(itemGO, "btnUpgrade");
     unUpgradeGO = itemGO ? itemGO->find("btnUpgrade/unactive") : nullptr;
     completeGO = itemGO ? itemGO->find("Complete") : nullptr;
-    if (ref) {
-        if (txtTitle) txtTitle->text = RefLanguage::GetValue(ref->Name);
-        Util::SetSprite(imgIcon, ref->IconName, "UI");
-    }
+    if (ref) Util::SetSprite(imgIcon, ref->IconName, "UI");
     if (auto* b = btnUpgrade.get()) b->addListener(this, kUpgradeListener, [this] { OnBtnUpgradeClick(); });
 }
 
@@ -39,6 +36,8 @@ FarmFactoryItemView::~FarmFactoryItemView() {
 
 void FarmFactoryItemView::SetData(FarmUpgradeInfo* info) {
     farmUpgradeInfo = info;
+    // Named on every showing, not once: the rows outlive a change of language.
+    if (txtTitle && refFarmUpgrade) txtTitle->text = RefLanguage::GetValue(refFarmUpgrade->Name);
     Refresh();
     if (auto* go = ItemGO.get()) go->setActive(true);
 }

@@ -21,13 +21,13 @@ class RefFarmUpgrade;
 // the complete mark at the top level.
 class FarmFactoryItemView {
 public:
-    // Names and draws the row after `ref` and binds its button.
+    // Draws the row's icon after `ref` and binds its button.
     FarmFactoryItemView(engine::SceneObject* itemGO, const RefFarmUpgrade* ref);
     ~FarmFactoryItemView();
     FarmFactoryItemView(const FarmFactoryItemView&) = delete;
     FarmFactoryItemView& operator=(const FarmFactoryItemView&) = delete;
 
-    // Shows `info` on the row.
+    // Shows `info` on the row, named in the current language.
     void SetData(FarmUpgradeInfo* info);
     // Level, bonus and price of the track shown; nothing without one.
     void Refresh();
