@@ -14,12 +14,14 @@
 #include "game/economy/FactoryMgr.h"
 #include "game/factory_windows/WorldTipWindow.h"
 #include "game/farm/FarmChainMgr.h"
+#include "game/farm/FarmFactoryWindow.h"
 #include "game/farm/FarmMgr.h"
 #include "game/progression/CEOMgr.h"
 #include "game/scene/CameraViewMgr.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/TopDataWindow.h"
 #include "game/ui/WindowMgr.h"
+#include "tests/game/farm/FarmTestSupport.h"
 #include "tests/support/Guide.h"
 #include "tests/support/ShippedGame.h"
 
@@ -139,6 +141,64 @@ TEST_F(FarmOnScreenTest, FarmActionsRefuseButtonsThatAreNotOnScreen) {
     CurrencyMgr::Instance().SetDiamond(1000);
     EXPECT_EQ(PlayerActions::Call("farm.upgrade", {"1", "Car", "5"}), "the track is complete");
     EXPECT_EQ(FarmMgr::Instance().GetFarmFactoryInfoFromID(1)->GetUpgradeLevel(FactoryUpgradeType::Car), 4);
+}
+
+TEST_F(FarmOnScreenTest, FarmActionsGoThroughTheFarmWindows) {
+    ASSERT_EQ(PlayerActions::Call("farm.open", {}), "");
+    auto& farm = FarmMgr::Instance();
+    for (int level : {2, 5}) {  // levels 3 and 6: sites 1 and 2 ready
+        farm.SetConveyorLevel(level);
+        farm.TryFreeUnlockConveyor();
+    }
+    CurrencyMgr::Instance().SetDiamond(1000);
+    auto isOpen = [](const char* name) { return WindowMgr::Instance().IsOpen(name); };
+
+    // An unlock opens the unlock window, presses its button, and the unlocked site's window closes itself. A
+    // site without its kind of mine offers no button: the window the action opened is closed again.
+    ASSERT_EQ(PlayerActions::Call("farm.unlock", {"1"}), "");
+    EXPECT_EQ(farm.GetFarmFactoryInfoFromID(1)->State(), FarmFactoryState::Unlcok);
+    EXPECT_FALSE(isOpen("FarmUpgradeWindow"));
+    EXPECT_EQ(PlayerActions::Call("farm.unlock", {"2"}), "site 2 needs a mine of its type first");
+    EXPECT_FALSE(isOpen("FarmUpgradeWindow"));
+    frames(30);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<Case> refused = {
+        {{}, "expected site, unlock or ceo"},
+        {{"barn", "1"}, "expected site, unlock or ceo"},
+        {{"site"}, "expected a site"},
+        {{"site", "2"}, "site 2 shows no upgrade button"},
+        {{"unlock", "1"}, "site 1 shows no unlock button"},
+        {{"ceo", "3"}, "the building of CEO 3 shows no panel"},
+    };
+    for (const auto& c : refused) EXPECT_EQ(PlayerActions::Call("farm.window", c.args), c.error) << c.error;
+
+    // A window opened by farm.window stays on screen: the presses go into it, and the level-up effects wait
+    // for its close button.
+    farm_test::MsgProbe effects(SendType::ShowUpgradeEffect);
+    ASSERT_EQ(PlayerActions::Call("farm.window", {"site", "1"}), "");
+    ASSERT_EQ(PlayerActions::Call("farm.upgrade", {"1", "Drill", "2"}), "");
+    EXPECT_EQ(farm.GetFarmFactoryInfoFromID(1)->GetUpgradeLevel(FactoryUpgradeType::Drill), 2);
+    EXPECT_TRUE(isOpen("FarmFactoryWindow"));
+    frames(30);
+    EXPECT_EQ(effects.count(), 0u);
+    FarmFactoryWindow::Instance()->btnClose->click();
+    frames(30);
+    EXPECT_EQ(effects.count(), 1u);
+
+    // Without it, the action opens the window and closes it after its presses.
+    ASSERT_EQ(PlayerActions::Call("farm.upgrade", {"1", "Car"}), "");
+    EXPECT_FALSE(isOpen("FarmFactoryWindow"));
+    frames(30);
+    EXPECT_EQ(effects.count(), 2u);
+
+    ASSERT_EQ(PlayerActions::Call("farm.window", {"ceo", "1"}), "");
+    ASSERT_EQ(PlayerActions::Call("farm.ceo.hire", {"1"}), "");
+    EXPECT_EQ(CEOMgr::Instance().GetInfo(1)->Lv(), 1);
+    EXPECT_TRUE(isOpen("FarmUpgradeWindow"));
 }
 
 }  // namespace
