@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/config/RefFarmUpgrade.h"
+#include "game/core/SettingsMgr.h"
 #include "game/farm/FarmFactoryWindow.h"
 #include "game/farm/FarmUpgradeWindow.h"
 #include "game/farm/FarmWindowOpen.h"
@@ -146,6 +147,19 @@ TEST_F(FarmWindowsTest, RowsAreMadeOnceAndReusedForEverySite) {
     EXPECT_EQ(row(win, FactoryUpgradeType::Drill).txtLevel->text, "LEVEL 2");
     EXPECT_EQ(row(win, FactoryUpgradeType::Drill).txtCost->text, "40");
     EXPECT_EQ(row(win, FactoryUpgradeType::Factory).txtCost->text, "20");
+}
+
+TEST_F(FarmWindowsTest, ReusedRowsSpeakTheLanguageOfTheirShowing) {
+    startFarm();
+    FarmFactoryWindow& win = siteWindow(1);
+    EXPECT_EQ(row(win, FactoryUpgradeType::Car).txtTitle->text, "Truck");
+    win.btnClose->click();
+    frames(30);
+    SettingsMgr::SetCurLang(15);  // German
+    siteWindow(2);
+    EXPECT_EQ(row(win, FactoryUpgradeType::Car).txtTitle->text, "Lkw");
+    EXPECT_EQ(row(win, FactoryUpgradeType::Car).txtLevel->text, "STUFE 1");
+    EXPECT_EQ(row(win, FactoryUpgradeType::Car).txtDes->text, "Lkw-Tempo +0 %");
 }
 
 TEST_F(FarmWindowsTest, ATrackWithoutATableRowIsLoggedAndSkipped) {
