@@ -97,7 +97,11 @@ void FarmUpgradeWindow::RefreshBuilding() {
     show(txtTitle, false);
     Util::SetText(txtLv, "LV {0}", {static_cast<int64_t>(ceo.Lv())});
     show(txtLv, true);
-    if (txtSkillDesc) txtSkillDesc->text = CEOSkillLines(ceo);
+    if (txtSkillDesc) {
+        // One skill a line: a wrapped line would read as two skills, so a long one shrinks instead.
+        txtSkillDesc->wrap = false;
+        txtSkillDesc->text = CEOSkillLines(ceo);
+    }
     Util::SetSprite(imgIcon, ceo.GetCEOIcon(), "UI");
     if (txtDesc) txtDesc->text = ceo.refCEO ? RefLanguage::GetValue(ceo.refCEO->Desc) : std::string();
     if (ceo.IsMax()) {
@@ -122,6 +126,7 @@ void FarmUpgradeWindow::RefreshAnimal() {
     show(txtLv, false);
     const bool ready = site.CanUnlock();
     if (txtSkillDesc) {
+        txtSkillDesc->wrap = true;  // a sentence
         if (ready)
             txtSkillDesc->text = RefLanguage::GetValue("Unlock it now!");
         else
