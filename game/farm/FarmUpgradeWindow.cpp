@@ -92,7 +92,7 @@ void FarmUpgradeWindow::Refresh() {
 void FarmUpgradeWindow::RefreshBuilding() {
     if (!ceoInfo) return;
     CEOInfo& ceo = *ceoInfo;
-    // The name is kept on the title but the title stays hidden: the building's panel already names the CEO.
+    // The title takes the CEO's name but stays hidden in this mode.
     if (txtTitle) txtTitle->text = RefLanguage::GetValue(ceo.GetName());
     show(txtTitle, false);
     Util::SetText(txtLv, "LV {0}", {static_cast<int64_t>(ceo.Lv())});
