@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <chrono>
+#include <string>
 
 #include "engine/audio/SdlMixerAudioDevice.h"
 #include "engine/log/Log.h"
@@ -25,6 +26,8 @@ GameApp::GameApp(Options options) {
     opt.wallClock = std::move(options.wallClock);
     opt.seed = options.seed ? options.seed
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    // A run seeded from the clock can only be replayed if the seed is known.
+    if (!options.seed) engine::logInfo("[app] random seed " + std::to_string(opt.seed) + " (replay with --seed)");
     engine_ = std::make_unique<engine::Engine>(std::move(opt));
     if (!engine_->ok()) return;
     engine_->device().apiLevel = options.apiLevel;
