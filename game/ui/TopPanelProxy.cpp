@@ -146,7 +146,9 @@ void TopPanelProxy::RefreshDrillTime(DrillInfo* drill) {
 
 void TopPanelProxy::SetTipActive(bool show) {
     Util::SetExpandActive(timePanelGO, show);
-    Util::SetExpandActive(tipPanelGO, show);
+    // The tip panel also waits for its guide step: a raid's end must not bring it up before the guide does.
+    const auto* tipMarker = tipPanelGO ? tipPanelGO->get<GuideClickProxy>() : nullptr;
+    Util::SetExpandActive(tipPanelGO, show && (!tipMarker || GuideMgr::Instance().IsGuideOpen(tipMarker->guideType)));
     if (show) {
         RefreshNewFloorTip();
         if (robbersAnnounced())
