@@ -207,6 +207,11 @@ void TopPanelProxy::OnEnemyFightStateChange(const Args& args) {
     RefreshBtnShowEnemy();
 }
 
+void TopPanelProxy::OnGuildRefresh(const Args&) {
+    // The guide's marker has just shown the tip panel (it hears the guide first); a raid under way keeps it down.
+    if (EnemyMgr::Instance().fightState == EnemyFightState::Attack) Util::SetExpandActive(tipPanelGO, false);
+}
+
 void TopPanelProxy::OnShowNewDrillAnim(const Args&) {
     Util::SetExpandActive(objectOf(btnNewDrill), false);
     nextDrillInfo = nullptr;
@@ -297,6 +302,7 @@ void TopPanelProxy::EachMsg(F&& f) {
     f(SendType::NewDrillWaitUnlock, Listener<&TopPanelProxy::OnNewDrillWaitUnlock>(this));
     f(SendType::NewWorld, Listener<&TopPanelProxy::OnNewWorld>(this));
     f(SendType::CameraPosChange, Listener<&TopPanelProxy::OnCameraPosChange>(this));
+    f(SendType::GuildRefresh, Listener<&TopPanelProxy::OnGuildRefresh>(this));
 }
 
 void TopPanelProxy::OnOpen() {

@@ -253,8 +253,9 @@ TEST_F(MainWindowTest, RaidAttackHidesTheWorldButtonsUntilItEnds) {
     EXPECT_TRUE(top->timePanelGO->selfActive());
 }
 
-// The tip panel waits for the guide's tip step; a raid's end brings back only what the guide has opened.
-TEST_F(MainWindowTest, RaidEndKeepsTheTipPanelHiddenUntilTheGuideOpensIt) {
+// The tip panel waits for the guide's tip step and stays down during a raid: a raid's end brings back only what
+// the guide has opened, and the guide reaching the step mid-raid leaves it for the raid's end.
+TEST_F(MainWindowTest, TheTipPanelShowsOnlyOutsideARaidOnceTheGuideOpensIt) {
     firstFloor();
     ASSERT_FALSE(GuideMgr::Instance().IsGuideOpen(GuideType::Tip));
     ASSERT_FALSE(top->tipPanelGO->selfActive());
@@ -265,7 +266,12 @@ TEST_F(MainWindowTest, RaidEndKeepsTheTipPanelHiddenUntilTheGuideOpensIt) {
     EXPECT_TRUE(top->timePanelGO->selfActive());
     EXPECT_FALSE(top->tipPanelGO->selfActive());
 
+    EnemyMgr::Instance().fightState = EnemyFightState::Attack;
+    Send::SendMsg(SendType::EnemyFightStateChange, MakeArgs(EnemyFightState::Attack));
     testing_support::reachGuideStep(GuideType::Tip);
+    EXPECT_FALSE(top->tipPanelGO->selfActive());
+    EnemyMgr::Instance().fightState = EnemyFightState::None;
+    Send::SendMsg(SendType::EnemyFightStateChange, MakeArgs(EnemyFightState::None));
     ASSERT_TRUE(top->tipPanelGO->selfActive());
     for (auto state : {EnemyFightState::Attack, EnemyFightState::None}) {
         EnemyMgr::Instance().fightState = state;
