@@ -19,6 +19,7 @@
 #include "game/core/ParticleMgr.h"
 #include "game/core/Send.h"
 #include "game/core/SettingsMgr.h"
+#include "game/core/TimeMgr.h"
 #include "game/core/ToolMgr.h"
 #include "game/core/Util.h"
 #include "game/economy/AntiqueMgr.h"
@@ -99,6 +100,7 @@ void AntiqueWindow::InitCtrl() {
     ReplaceRoot = go->find("Root/ReplaceRoot");
     imgADRT = go->find("Root/ReplaceRoot/btnReplace/imgAd");
     replaceRT = btnReplace ? btnReplace->object()->get<engine::ui::RectTransform>() : nullptr;
+    rewardPlusBtnProxy = btnReplace ? btnReplace->object()->get<RewardPlusBtnProxy>() : nullptr;
     if (hammerRT) hammerSpawnPos = hammerRT->anchoredPosition;
     if (brushRT) brushSpawnPos = brushRT->anchoredPosition;
     antiqueView = std::make_unique<AntiqueView>();
@@ -395,6 +397,12 @@ void AntiqueWindow::RefreshNewPlayer() {
     if (!replaceRT) return;
     replaceRT->anchoredPosition = glm::vec2(0.0f, -357.0f);
     if (AntiqueMgr::Instance().AntiqueFirstTeach()) {
+        // The lesson's replace is free: its button keeps this layout, without the ad icon, while it shows. The
+        // button's reward display would lay it out again on the clock's next second, so it rests meanwhile.
+        if (rewardPlusBtnProxy) {
+            rewardPlusBtnProxy->setEnabled(false);
+            rewardPlusBtnProxy->SetSkip(true);
+        }
         if (imgADRT) imgADRT->setActive(false);
         replaceRT->setSize(glm::vec2(318.587f, 134.337f));
         if (txtReplace)
@@ -402,6 +410,13 @@ void AntiqueWindow::RefreshNewPlayer() {
     } else {
         if (imgADRT) imgADRT->setActive(true);
         replaceRT->setSize(glm::vec2(418.4789f, 134.337f));
+        // Back from a lesson, or the icon just shown over a purchase that skips the ad: the display decides.
+        if (rewardPlusBtnProxy) {
+            if (rewardPlusBtnProxy->enabled())
+                rewardPlusBtnProxy->Refresh(TimeMgr::Instance().GetNexDayIntervalDes());
+            else
+                rewardPlusBtnProxy->setEnabled(true);
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include "game/factory_windows/AnimText.h"
 #include "game/factory_windows/AntiqueView.h"
 #include "game/ui/BaseWindowWrapper.h"
+#include "game/ui/RewardPlusBtnProxy.h"
 
 namespace game {
 
@@ -80,6 +81,7 @@ public:
     bool isEffectReady = true;
     engine::SceneObject* imgADRT = nullptr;
     engine::ui::RectTransform* replaceRT = nullptr;
+    RewardPlusBtnProxy* rewardPlusBtnProxy = nullptr;  // on the replace button
     glm::vec2 hammerSpawnPos{0.0f};
     glm::vec2 brushSpawnPos{0.0f};
     engine::Ref<engine::SceneObject> productGO;

@@ -51,7 +51,9 @@ void GuideMgr::OnFactoryCoinChange(const Args&) {
 void GuideMgr::OnGoldChange(const Args&) {
     if (!factoryInfo) return;
     FloorInfo* floor1 = GetFloor(1);
-    if (floor1 && floor1->CanUpgrade()) CheckGuide(GuideType::FloorUpgrade);
+    // The step's hand sits on floor 1's upgrade button, which a floor not yet built does not have: coin in hand
+    // before then (a locked floor reads as affordable) must not skip the collect step.
+    if (floor1 && floor1->Level() > 0 && floor1->CanUpgrade()) CheckGuide(GuideType::FloorUpgrade);
 }
 
 void GuideMgr::OnFloorUnlock(const Args&) {

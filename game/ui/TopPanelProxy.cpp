@@ -146,7 +146,9 @@ void TopPanelProxy::RefreshDrillTime(DrillInfo* drill) {
 
 void TopPanelProxy::SetTipActive(bool show) {
     Util::SetExpandActive(timePanelGO, show);
-    Util::SetExpandActive(tipPanelGO, show);
+    // The tip panel also waits for its guide step: a raid's end must not bring it up before the guide does.
+    const auto* tipMarker = tipPanelGO ? tipPanelGO->get<GuideClickProxy>() : nullptr;
+    Util::SetExpandActive(tipPanelGO, show && (!tipMarker || GuideMgr::Instance().IsGuideOpen(tipMarker->guideType)));
     if (show) {
         RefreshNewFloorTip();
         if (robbersAnnounced())
@@ -203,6 +205,11 @@ void TopPanelProxy::OnEnemyFightStateChange(const Args& args) {
     ShowFightBtn();
     SetTipActive(state != EnemyFightState::Attack);
     RefreshBtnShowEnemy();
+}
+
+void TopPanelProxy::OnGuildRefresh(const Args&) {
+    // The guide's marker has just shown the tip panel (it hears the guide first); a raid under way keeps it down.
+    if (EnemyMgr::Instance().fightState == EnemyFightState::Attack) Util::SetExpandActive(tipPanelGO, false);
 }
 
 void TopPanelProxy::OnShowNewDrillAnim(const Args&) {
@@ -295,6 +302,7 @@ void TopPanelProxy::EachMsg(F&& f) {
     f(SendType::NewDrillWaitUnlock, Listener<&TopPanelProxy::OnNewDrillWaitUnlock>(this));
     f(SendType::NewWorld, Listener<&TopPanelProxy::OnNewWorld>(this));
     f(SendType::CameraPosChange, Listener<&TopPanelProxy::OnCameraPosChange>(this));
+    f(SendType::GuildRefresh, Listener<&TopPanelProxy::OnGuildRefresh>(this));
 }
 
 void TopPanelProxy::OnOpen() {

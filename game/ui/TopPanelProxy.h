@@ -108,6 +108,7 @@ private:
     void OnNewDrillWaitUnlock(const Args&) { SetNextDrill(); }
     void OnNewWorld(const Args&) { RefreshFarmBuildTip(); }
     void OnCameraPosChange(const Args&) { RefreshBtnShowEnemy(); }
+    void OnGuildRefresh(const Args&);
 
     engine::SceneObject* itemGO_ = nullptr;
     engine::Transform* trans_ = nullptr;

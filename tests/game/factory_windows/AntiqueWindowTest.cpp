@@ -13,6 +13,8 @@
 #include "game/factory_windows/AnimText.h"
 #include "game/factory_windows/AntiqueWindow.h"
 #include "game/scene/AntiqueProxy.h"
+#include "game/services/AdManager.h"
+#include "game/ui/RewardPlusBtnProxy.h"
 #include "tests/game/factory_windows/ShippedWindowFixture.h"
 
 using namespace game;
@@ -143,6 +145,44 @@ TEST_F(AntiqueWindowTest, TheFirstAntiqueIsOnlyPlacedAndWithoutAnAd) {
     EXPECT_EQ(rewardAds(), ads);
     EXPECT_FALSE(AntiqueMgr::Instance().AntiqueFirstTeach());
     EXPECT_FALSE(isOpen("AntiqueWindow"));
+}
+
+// The lesson's replace is free: its button shows no ad icon, also after the clock's ticks. Later replaces cost an
+// ad and show it, with the label back in its place; the purchase that skips ads takes the icon off again.
+TEST_F(AntiqueWindowTest, TheReplaceButtonShowsTheAdIconOnlyWhenTheReplaceCostsAnAd) {
+    ASSERT_TRUE(AntiqueMgr::Instance().AntiqueFirstTeach());
+    // The replace panel shows once the antique is clean.
+    auto digToTheEnd = [&] {
+        AntiqueWindow* w = dig();
+        EXPECT_NE(w, nullptr);
+        if (!w) return w;
+        hammer(w);
+        brush(w);
+        EXPECT_TRUE(shown(w->ReplaceRoot));
+        return w;
+    };
+    AntiqueWindow* win = digToTheEnd();
+    ASSERT_TRUE(win && shown(win->ReplaceRoot));
+    RewardPlusBtnProxy* proxy = win->rewardPlusBtnProxy;
+    ASSERT_TRUE(proxy && proxy->txtDes && proxy->imgAD);
+    EXPECT_EQ(proxy->AdType, ZarnGames::AdType::ReplaceProduct);
+    auto labelX = [&] { return proxy->txtDes->object()->get<engine::ui::RectTransform>()->anchoredPosition.x; };
+    frames(150);  // two ticks of the reward clock
+    EXPECT_FALSE(win->imgADRT->selfActive());
+    EXPECT_FLOAT_EQ(labelX(), -40.0f);
+
+    WindowMgr::Instance().CloseWindow<AntiqueWindow>();
+    settle();
+    AntiqueMgr::Instance().SetAntiqueFirstTeach(false);
+    win = digToTheEnd();
+    ASSERT_TRUE(win && shown(win->ReplaceRoot));
+    frames(150);
+    EXPECT_TRUE(win->imgADRT->selfActive());
+    EXPECT_FLOAT_EQ(labelX(), proxy->originPos.x);
+
+    ZarnGames::AdManager::Instance()->RemoveAds(ZarnGames::RemoveADType::Plus);
+    EXPECT_FALSE(win->imgADRT->selfActive());
+    EXPECT_FLOAT_EQ(labelX(), proxy->rewardX);
 }
 
 TEST_F(AntiqueWindowTest, ClosingMidHitLeavesTheNextDigPlayable) {

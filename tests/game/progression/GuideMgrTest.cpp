@@ -96,6 +96,9 @@ const LadderCase kLadderCases[] = {
     {"floor 1 affordable", G::Collect, {1, 0, 0, 0}, Trigger::Gold, 0, {G::FloorUpgrade}, G::FloorUpgrade},
     {"floor 1 one coin short", G::Collect, {1, 0, 0, 0}, Trigger::Gold, -1, {}, G::Collect},
     {"floor 1 at level 25", G::Collect, {25, 0, 0, 0}, Trigger::Gold, 1e9, {}, G::Collect},
+    // Coin in hand before floor 1 is built must not open the step that points at floor 1's upgrade button.
+    {"coin before floor 1 is built", G::None, {0, 0, 0, 0}, Trigger::Gold, 1e9, {}, G::None},
+    {"coin before floor 1 is built, after Collect", G::Collect, {0, 0, 0, 0}, Trigger::Gold, 1e9, {}, G::Collect},
     {"floor 1 level 1", G::FloorUpgrade, {1, 0, 0, 0}, Trigger::Upgrade, 0, {}, G::FloorUpgrade},
     {"floor 1 level 2",
      G::FloorUpgrade,
@@ -213,9 +216,12 @@ TEST_F(GuideGame, GuideMgrClimbsTheLadderThroughPlay) {
     factory->SetCoin(10.0);
     EXPECT_EQ(probe.types(), (std::vector<GuideType>{G::Collect}));
 
+    // A full wallet while floor 1 is still locked opens nothing more; the first coin after it is built does.
     game::CurrencyMgr::Instance().SetGold(1e12);
     ASSERT_TRUE(Floor(1)->TryUnlock(true, false));
     ASSERT_EQ(Floor(1)->Level(), 1);
+    EXPECT_EQ(probe.types(), (std::vector<GuideType>{G::Collect}));
+    game::CurrencyMgr::Instance().AddCoin(1.0);
     EXPECT_EQ(probe.types(), (std::vector<GuideType>{G::Collect, G::FloorUpgrade}));
 
     ASSERT_TRUE(Floor(1)->TryUpgrade());  // level 2

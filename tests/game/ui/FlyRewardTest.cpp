@@ -18,6 +18,7 @@
 #include "game/ui/FlyRewardProxy.h"
 #include "game/ui/FlyRewardWindow.h"
 #include "game/ui/MainWindow.h"
+#include "game/ui/RewardPlusBtnProxy.h"
 #include "tests/game/factory_windows/ShippedWindowFixture.h"
 
 using namespace game;
@@ -220,6 +221,34 @@ TEST_F(FlyRewardTest, EachOfferShowsItsKindAndPaysOnlyAfterTheAd) {
         EXPECT_NEAR(CurrencyMgr::Instance().Gold() - gold, c.type == FlyRewardType::Coin ? 1234.0 : 0.0, 0.5);
         EXPECT_EQ(fm.BoostOpen, c.type == FlyRewardType::Boost);
         EXPECT_EQ(fm.AutoCollect, c.type == FlyRewardType::AutoCollect);
+    }
+}
+
+// Each offer's button carries the ad icon while the bonus costs an ad; once the ads are bought off, the icon goes,
+// the label takes the middle and the bonus pays at the press.
+TEST_F(FlyRewardTest, EachOffersButtonShowsTheAdIconUntilTheAdsAreBoughtOff) {
+    auto& fm = FactoryMgr::Instance();
+    auto* ads = ZarnGames::AdManager::Instance();
+    for (bool bought : {false, true}) {
+        if (bought) ads->RemoveAds(ZarnGames::RemoveADType::Plus);
+        for (auto type : {FlyRewardType::Coin, FlyRewardType::Boost, FlyRewardType::AutoCollect}) {
+            SCOPED_TRACE(std::string(engine::enumName(type)) + (bought ? " bought off" : ""));
+            fm.BoostOpen = fm.AutoCollect = false;
+            FlyRewardWindow* win = FlyRewardWindow::Instance();
+            win->OpenWindow(type, 1234.0);
+            settle();
+            auto* proxy = win->RewardButton()->object()->get<RewardPlusBtnProxy>();
+            ASSERT_TRUE(proxy && proxy->imgAD && proxy->txtDes);
+            EXPECT_EQ(proxy->AdType, ZarnGames::AdType::fly);
+            EXPECT_EQ(shown(proxy->imgAD), !bought);
+            EXPECT_TRUE(shown(proxy->txtDes));
+            const glm::vec2 label = proxy->txtDes->object()->get<engine::ui::RectTransform>()->anchoredPosition;
+            EXPECT_EQ(label, bought ? glm::vec2(proxy->rewardX, proxy->originPos.y) : proxy->originPos);
+            tap(win->RewardButton());
+            EXPECT_EQ(isOpen("FlyRewardWindow"), !bought);  // bought off: paid in the press, without an ad
+            settle();
+            EXPECT_FALSE(isOpen("FlyRewardWindow"));
+        }
     }
 }
 

@@ -25,6 +25,7 @@
 #include "game/ui/GuideClickProxy.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/WindowMgr.h"
+#include "tests/support/Guide.h"
 #include "tests/support/ShippedGame.h"
 
 using namespace game;
@@ -250,6 +251,33 @@ TEST_F(MainWindowTest, RaidAttackHidesTheWorldButtonsUntilItEnds) {
     Send::SendMsg(SendType::EnemyFightStateChange, MakeArgs(EnemyFightState::None));
     EXPECT_TRUE(shown(bottom->btnNext));
     EXPECT_TRUE(top->timePanelGO->selfActive());
+}
+
+// The tip panel waits for the guide's tip step and stays down during a raid: a raid's end brings back only what
+// the guide has opened, and the guide reaching the step mid-raid leaves it for the raid's end.
+TEST_F(MainWindowTest, TheTipPanelShowsOnlyOutsideARaidOnceTheGuideOpensIt) {
+    firstFloor();
+    ASSERT_FALSE(GuideMgr::Instance().IsGuideOpen(GuideType::Tip));
+    ASSERT_FALSE(top->tipPanelGO->selfActive());
+    for (auto state : {EnemyFightState::Attack, EnemyFightState::None}) {
+        EnemyMgr::Instance().fightState = state;
+        Send::SendMsg(SendType::EnemyFightStateChange, MakeArgs(state));
+    }
+    EXPECT_TRUE(top->timePanelGO->selfActive());
+    EXPECT_FALSE(top->tipPanelGO->selfActive());
+
+    EnemyMgr::Instance().fightState = EnemyFightState::Attack;
+    Send::SendMsg(SendType::EnemyFightStateChange, MakeArgs(EnemyFightState::Attack));
+    testing_support::reachGuideStep(GuideType::Tip);
+    EXPECT_FALSE(top->tipPanelGO->selfActive());
+    EnemyMgr::Instance().fightState = EnemyFightState::None;
+    Send::SendMsg(SendType::EnemyFightStateChange, MakeArgs(EnemyFightState::None));
+    ASSERT_TRUE(top->tipPanelGO->selfActive());
+    for (auto state : {EnemyFightState::Attack, EnemyFightState::None}) {
+        EnemyMgr::Instance().fightState = state;
+        Send::SendMsg(SendType::EnemyFightStateChange, MakeArgs(state));
+        EXPECT_EQ(top->tipPanelGO->selfActive(), state != EnemyFightState::Attack);
+    }
 }
 
 TEST_F(MainWindowTest, NewFloorHintShowsOnlyWithRoomBelowTheCamera) {
