@@ -25,23 +25,22 @@ FarmBubbleView::FarmBubbleView(RandomRewardView* bubble, engine::SceneObject* it
     itemGO->setActive(false);
 }
 
-engine::SceneObject* FarmBubbleView::spot() const {
-    auto* go = ItemGO.get();
-    return go ? go->parent() : nullptr;
-}
+engine::SceneObject* FarmBubbleView::spot() const { return spot_.get(); }
 
 void FarmBubbleView::SetPoint() {
     auto* go = ItemGO.get();
+    // The spot it last used is taken; it stands on a spot without being its child, so that it keeps one place in
+    // the scene (and one path for the scripts).
     std::vector<engine::SceneObject*> free;
     for (auto& p : pointList)
-        if (p && p->childCount() == 0) free.push_back(p.get());
+        if (p && p.get() != spot_.get()) free.push_back(p.get());
     if (free.empty()) {
         engine::logError("farm bubble has no free spot");
         return;
     }
     auto* at = free[static_cast<size_t>(ToolMgr::Instance().Range(0, static_cast<int>(free.size())))];
-    go->setParent(at, false);
-    go->transform().setLocalPosition(glm::vec3(0.0f));
+    spot_ = at;
+    go->transform().setPosition(at->transform().position());
 }
 
 void FarmBubbleView::Update(bool farmShown) {

@@ -37,7 +37,7 @@ public:
     bool IsShowing() const { return showing_; }
 
 private:
-    // A free spot (one without a bubble) becomes the bubble's parent; with none free it stays where it is.
+    // A free spot (any but the last one used) is where it shows; with none free it stays where it is.
     void SetPoint();
 
     RandomRewardView* bubble_ = nullptr;
@@ -45,6 +45,7 @@ private:
     engine::Ref<engine::ui::Button> btnCost;
     engine::Ref<engine::ui::Text> txtReward;
     std::vector<engine::Ref<engine::SceneObject>> pointList;
+    engine::Ref<engine::SceneObject> spot_;
     engine::TweenHandle scaleTW;
     float fullScale_ = 1.0f;
     bool showing_ = false;

@@ -27,9 +27,8 @@ void showFirst(std::vector<engine::Ref<engine::SceneObject>>& list, int n) {
 }
 
 int countShown(const std::vector<engine::Ref<engine::SceneObject>>& list) {
-    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& r) {
-        return r.get() && r->selfActive();
-    }));
+    return static_cast<int>(
+        std::count_if(list.begin(), list.end(), [](const auto& r) { return r.get() && r->selfActive(); }));
 }
 
 void setText(engine::ui::Text* text, const std::string& value) {
@@ -55,7 +54,8 @@ FarmCollectView::~FarmCollectView() { ClearData(); }
 void FarmCollectView::SetData() {
     RefreshCollect();
     if (auto* go = ItemGO.get()) go->setActive(true);
-    if (!listening_) Send::RegisterMsg(SendType::FarmCollectChange, Listener<&FarmCollectView::OnFarmCollectChange>(this));
+    if (!listening_)
+        Send::RegisterMsg(SendType::FarmCollectChange, Listener<&FarmCollectView::OnFarmCollectChange>(this));
     listening_ = true;
 }
 

@@ -151,7 +151,8 @@ void FarmMineView::RefreshUI() {
     if (!site_ || !UIGO) return;
     const FarmFactoryState state = site_->State();
     // A locked site shows its panel only for the unlock button.
-    const bool show = state == FarmFactoryState::CanUnlock || (state == FarmFactoryState::Unlcok && !site_->IsAllComplete());
+    const bool show =
+        state == FarmFactoryState::CanUnlock || (state == FarmFactoryState::Unlcok && !site_->IsAllComplete());
     setActive(UIGO, show);
 }
 
@@ -242,13 +243,13 @@ void FarmMineView::Update(FarmChain* chain, bool isActive) {
 }
 
 int FarmMineView::ShownProducts() const {
-    return static_cast<int>(std::count_if(products_.begin(), products_.end(),
-                                          [](const auto& r) { return r.get() && r->selfActive(); }));
+    return static_cast<int>(
+        std::count_if(products_.begin(), products_.end(), [](const auto& r) { return r.get() && r->selfActive(); }));
 }
 
 int FarmMineView::ShownBatches() const {
-    return static_cast<int>(std::count_if(batches_.begin(), batches_.end(),
-                                          [](const auto& r) { return r.get() && r->selfActive(); }));
+    return static_cast<int>(
+        std::count_if(batches_.begin(), batches_.end(), [](const auto& r) { return r.get() && r->selfActive(); }));
 }
 
 }  // namespace game

@@ -26,17 +26,19 @@ void FarmTrunkView::SetData(bool isInit) {
 void FarmTrunkView::Show() {
     moveTW.kill();
     CollectViewState = FarmTrunkState::Show;
-    moveTW = engine::tween::localMoveXTo(ItemGO.get(), showPoint.x, kShowTime)
-                 .ease(engine::Ease::Linear)
-                 .onComplete([this] { CollectViewState = FarmTrunkState::Collect; });
+    moveTW =
+        engine::tween::localMoveXTo(ItemGO.get(), showPoint.x, kShowTime).ease(engine::Ease::Linear).onComplete([this] {
+            CollectViewState = FarmTrunkState::Collect;
+        });
 }
 
 void FarmTrunkView::Hide() {
     moveHideTW.kill();
     CollectViewState = FarmTrunkState::Hide;
-    moveHideTW = engine::tween::localMoveXTo(ItemGO.get(), hidePoint.x, kHideTime)
-                     .ease(engine::Ease::InQuad)
-                     .onComplete([this] { ClearData(); });
+    moveHideTW =
+        engine::tween::localMoveXTo(ItemGO.get(), hidePoint.x, kHideTime).ease(engine::Ease::InQuad).onComplete([this] {
+            ClearData();
+        });
 }
 
 void FarmTrunkView::AddMine(FarmMinerItemView* mineral) {

@@ -6,8 +6,8 @@
 
 #include "engine/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Camera.h"
 #include "engine/log/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -109,9 +109,8 @@ void FarmView::InitBuildings() {
             b.imgUpgrade = ui->find("Canvas/btnUpgrade/iconBg/iconUpgrade");
         }
         const size_t index = buildings_.size();
-        if (auto* btn = b.btn.get()) btn->addListener(this, 10 + static_cast<int>(index), [this, index] {
-                OnBuildingClick(index);
-            });
+        if (auto* btn = b.btn.get())
+            btn->addListener(this, 10 + static_cast<int>(index), [this, index] { OnBuildingClick(index); });
         buildings_.push_back(std::move(b));
         ++n;
     }
@@ -171,13 +170,15 @@ void FarmView::UpdateCamera(float dt) {
     }
     if (input.pointerHeld() && dragging_) {
         const auto& device = engine.device();
-        targetPos = PanTarget(lastPos, firstInputPos, input.position(),
-                              glm::vec2(static_cast<float>(device.screenWidth), static_cast<float>(device.screenHeight)));
+        targetPos =
+            PanTarget(lastPos, firstInputPos, input.position(),
+                      glm::vec2(static_cast<float>(device.screenWidth), static_cast<float>(device.screenHeight)));
     } else if (!input.pointerHeld()) {
         dragging_ = false;
     }
     if (auto* cam = cameraGO.get())
-        cam->transform().setLocalPosition(SmoothDamp(cam->transform().localPosition(), targetPos, velocity, smoothTime, dt));
+        cam->transform().setLocalPosition(
+            SmoothDamp(cam->transform().localPosition(), targetPos, velocity, smoothTime, dt));
 }
 
 void FarmView::Update(float dt) {
@@ -219,8 +220,9 @@ void FarmView::RefreshConvyorUI() {
     auto* panel = conveyorUI_.get();
     if (!panel) return;
     const int level = FarmMgr::Instance().ConveyorLevel();
-    auto* target = level >= 0 && level < static_cast<int>(segments_.size()) ? segments_[static_cast<size_t>(level)].get()
-                                                                             : nullptr;
+    auto* target = level >= 0 && level < static_cast<int>(segments_.size())
+                       ? segments_[static_cast<size_t>(level)].get()
+                       : nullptr;
     if (!target) {
         conveyorTarget_ = nullptr;
         setActive(panel, false);
@@ -247,8 +249,8 @@ void FarmView::OnConveyorLevelChange(const Args&) {
 }
 
 int FarmView::ShownSegments() const {
-    return static_cast<int>(std::count_if(segments_.begin(), segments_.end(),
-                                          [](const auto& r) { return r.get() && r->selfActive(); }));
+    return static_cast<int>(
+        std::count_if(segments_.begin(), segments_.end(), [](const auto& r) { return r.get() && r->selfActive(); }));
 }
 
 void FarmView::RefreshDecorations() {
@@ -287,9 +289,10 @@ void FarmView::OnDecorationClick() {
             const glm::vec3 at = go->transform().localPosition();
             go->transform().setLocalPosition(at + glm::vec3(0.0f, kDropHeight, 0.0f));
             go->setActive(true);
-            decorationDrops_[i] = engine::tween::localMoveTo(go, at, kDropTime)
-                                      .ease(engine::Ease::OutBounce)
-                                      .onComplete([this] { RefreshDecorations(); });
+            decorationDrops_[i] =
+                engine::tween::localMoveTo(go, at, kDropTime).ease(engine::Ease::OutBounce).onComplete([this] {
+                    RefreshDecorations();
+                });
         }
     }
     RefreshDecorations();

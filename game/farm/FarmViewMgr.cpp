@@ -46,7 +46,8 @@ void FarmViewMgr::Init() {
             FarmFactoryInfo* site = farm.GetFarmFactoryInfoFromID(id);
             // A site object past the farm's rows or its mineral models stays empty.
             if (!site || i >= minerList.size()) {
-                engine::logError("farm site " + std::to_string(id) + " has no " + (site ? "mineral model" : "farm row"));
+                engine::logError("farm site " + std::to_string(id) + " has no " +
+                                 (site ? "mineral model" : "farm row"));
                 continue;
             }
             mineViews.push_back(std::make_unique<FarmMineView>(mines->child(i), site, minerList[i].get()));

@@ -9,6 +9,8 @@ void OpenFarmFactoryWindow(FarmFactoryInfo&) { WindowMgr::Instance().OpenWindow(
 
 void OpenFarmBuildingWindow(CEOInfo&, std::function<void()>) { WindowMgr::Instance().OpenWindow("FarmUpgradeWindow"); }
 
-void OpenFarmAnimalsWindow(FarmFactoryView*, FarmFactoryInfo&) { WindowMgr::Instance().OpenWindow("FarmUpgradeWindow"); }
+void OpenFarmAnimalsWindow(FarmFactoryView*, FarmFactoryInfo&) {
+    WindowMgr::Instance().OpenWindow("FarmUpgradeWindow");
+}
 
 }  // namespace game

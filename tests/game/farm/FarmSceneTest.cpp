@@ -110,9 +110,15 @@ TEST(FarmPan, ADragMovesTheTargetAlongTheTurnedAxisWithinItsLimits) {
         {"half width to the left", mid, {600, 900}, {100, 900}, mid + glm::vec3(d / 2, 0, -d / 2)},
         {"far left: clamped in x", glm::vec3(3.0f, 36.0f, 50.0f), {0, 0}, {1000, 0}, {2.2f, 36.0f, 50.0f + d}},
         {"far up: clamped in z", glm::vec3(50.0f, 36.0f, -5.0f), {0, 0}, {0, 2000}, {50.0f - d, 36.0f, -10.9f}},
-        {"down and left: clamped in x only", glm::vec3(110.0f, 36.0f, 117.0f), {1000, 2000}, {0, 0},
+        {"down and left: clamped in x only",
+         glm::vec3(110.0f, 36.0f, 117.0f),
+         {1000, 2000},
+         {0, 0},
          {112.5f, 36.0f, 117.0f}},
-        {"down and right: clamped in z only", glm::vec3(60.0f, 36.0f, 117.0f), {0, 2000}, {1000, 0},
+        {"down and right: clamped in z only",
+         glm::vec3(60.0f, 36.0f, 117.0f),
+         {0, 2000},
+         {1000, 0},
          {60.0f, 36.0f, 119.0f}},
     };
     for (const auto& c : cases) {
