@@ -2305,7 +2305,7 @@ FARM_LAYER = "Farm"
 FARM_GROUND_Y = -4.0
 FARM_CAMERA_POS = (45.0, 36.0, 44.0)
 FARM_CAMERA_EULER = (50.0, -45.0, 0.0)   # looks down at the parked truck; the ground-projected forward is (-1, 0, 1)
-FARM_CAMERA_FOV = 45.0
+FARM_CAMERA_FOV = 55.0
 FARM_PAN_MIN = (2.2, -10.9)              # x, z of the camera's pan range
 FARM_PAN_MAX = (112.5, 119.0)
 FARM_UI_SCALE = 0.025                    # canvas units to world units on the farm's panels
@@ -2354,14 +2354,32 @@ def farm_ground():
     parts = [box("Grass", (-130, -5, -40), (160, FARM_GROUND_Y, 160), FARM_GRASS),
              box("Road", (-130, -4.0, 63.9), (160, -3.96, 70.9), "#C9B58A"),
              box("Yard", (0, -4.0, 50), (30, -3.97, 63.9), "#B99B6A")]
+    # Crop fields in rows, a pond and trees scattered over the rest, clear of the road and the belt.
+    for f, (x0, z0, crop) in enumerate([(-14, 72, "#E8C547"), (-14, 84, "#5FB83A"), (32, 50, "#E8C547"),
+                                        (32, 40, "#8FD14F")]):
+        rows = [box(f"Row{k}", (x0, -4.0, z0 + k * 1.6), (x0 + 14, -3.4, z0 + k * 1.6 + 0.9), crop)
+                for k in range(6)]
+        parts.append(group(f"Field{f}", [box("Soil", (x0 - 0.5, -4.0, z0 - 0.5), (x0 + 14.5, -3.9, z0 + 9.5),
+                                              "#9A6B3C")] + rows))
+    parts.append(mesh("Pond", "cylinder", (-4, -3.97, 52), (12, 0.06, 8), "#5BB8E8"))
     rnd = Lcg(hash_name("farm"))
-    for i in range(40):
-        x = -20 + rnd.next() * 120
+    for i in range(70):
+        x = -25 + rnd.next() * 130
         z = 5 + rnd.next() * 150
-        if 62 < z < 73 or (FARM_BELT_X - 3 < x < FARM_BELT_X + 3 and z > 70):
+        if 62 < z < 73 or (FARM_BELT_X - 4 < x < FARM_BELT_X + 4 and z > 70) or (-16 < x < 48 and 36 < z < 62):
             continue
-        s = 0.8 + rnd.next() * 1.2
-        parts.append(mesh(f"Bush{i}", "sphere", (x, FARM_GROUND_Y + s * 0.35, z), (s * 1.6, s, s * 1.6), FARM_GRASS_DARK))
+        if (-15 < x < 1 and 71 < z < 94) or (31 < x < 47 and 39 < z < 60):
+            continue
+        if i % 3 == 0:
+            h = 2.5 + rnd.next() * 2
+            parts.append(group(f"Tree{i}", [
+                mesh("Trunk", "cylinder", (0, 0.6, 0), (0.5, 1.2, 0.5), FARM_WOOD),
+                mesh("Crown", "cone", (0, 1.2 + h / 2, 0), (h * 0.8, h, h * 0.8), "#3E9A3A")],
+                pos=(x, FARM_GROUND_Y, z)))
+            continue
+        sz = 0.8 + rnd.next() * 1.2
+        parts.append(mesh(f"Bush{i}", "sphere", (x, FARM_GROUND_Y + sz * 0.35, z), (sz * 1.6, sz, sz * 1.6),
+                          FARM_GRASS_DARK))
     return group("Ground", parts, comps=[comp("BoxCollider", center=[15, -4.5, 60], size=[290, 1, 200])])
 
 
@@ -2416,11 +2434,12 @@ def factory_level(i):
 
 
 def car_level(i):
+    """A small truck driving along its own z (the way the car's paths run)."""
     col = ["#E05F5F", "#3FA2F2", "#5ED918", "#F5C332", "#B46CFF"][i]
     s = 1.0 + 0.1 * i
-    return [box("Body", (-1.2 * s, 0.3, -0.7 * s), (1.2 * s, 1.1, 0.7 * s), col),
-            box("Cab", (0.5 * s, 1.1, -0.6 * s), (1.2 * s, 1.8, 0.6 * s), shade(col, -0.2)),
-            box("Dust", (-1.0 * s, 1.1, -0.5 * s), (0.3 * s, 1.5, 0.5 * s), FARM_DIRT)]
+    return [box("Body", (-0.7 * s, 0.3, -1.2 * s), (0.7 * s, 1.1, 1.2 * s), col),
+            box("Cab", (-0.6 * s, 1.1, 0.5 * s), (0.6 * s, 1.8, 1.2 * s), shade(col, -0.2)),
+            box("Dust", (-0.5 * s, 1.1, -1.0 * s), (0.5 * s, 1.5, 0.3 * s), FARM_DIRT)]
 
 
 def farm_site(index, pos):
