@@ -1869,7 +1869,7 @@ KNOWN_COMPONENTS = {
     "ColorProxy": ["Color1Arr", "Color2Arr"], "OilProxy": ["Low", "Heigh"], "RotateProxy": ["speed"],
     "Txt3DProxy": ["halfStr", "fullStr", "doubleStr"], "LangProxy": ["baseKey"],
     "VisibleProxy": [], "Txt3DModule": [], "LookCameraProxy": [], "MineProxy": [], "SoldierClickProxy": [],
-    "AntiqueProxy": [], "PaintSurface": [],
+    "AntiqueProxy": [], "PaintSurface": [], "TriggerClick": [],
 }
 KNOWN_MESHES = {"box", "bevelBox", "cylinder", "cone", "sphere", "capsule", "plane", "quad", "octahedron", "hexPrism"}
 
@@ -2322,8 +2322,10 @@ FARM_BELT_SEGMENTS = 9
 FARM_BELT_START_Z = 72.0
 FARM_BELT_LEN = 7.0
 FARM_PILE = (14.0, FARM_GROUND_Y, 60.0)
-FARM_BUBBLE_SPOTS = [(12.0, -1.0, 74.0), (28.0, -1.0, 60.0), (18.0, -1.0, 84.0), (30.0, -1.0, 76.0),
-                     (6.0, -1.0, 66.0), (24.0, -1.0, 90.0)]
+# The bubble's spots, about the point the farm camera looks at when the farm opens (the parked truck): a few
+# units along the screen's right (x + z) and up (z - x), all in that first view.
+FARM_BUBBLE_SPOTS = [(round(21.3 + 0.7071 * (r - f), 2), -1.0, round(67.7 + 0.7071 * (r + f), 2))
+                     for r, f in [(-7, -4), (0, -7), (7, -4), (-7, 5), (0, 7), (7, 5)]]
 FARM_GOLD_COIN = "#F7C531"
 FARM_GRASS = "#79C04A"
 FARM_GRASS_DARK = "#5EA33A"
@@ -2452,8 +2454,13 @@ def farm_site(index, pos):
     mine_path = [list(clean(vsub(p, pos))) for p in mp]
     if out_world[0] > FARM_BELT_X:                        # a site right of the belt sends its minerals the other way
         mp[0] = (sx - fx - 3.0, sy + fy + 1.0, sz + fz)
-    lock = group("Lock", [box("Fence", (-9, -4, -9), (14, -3.2, -8.6), FARM_WOOD),
-                          box("Sign", (-1, -4, -9.2), (1, -1.5, -8.9), FARM_WOOD)])
+    # A fenced, bare plot with a sign until the site is unlocked.
+    lock = group("Lock", [box("Plot", (-9, -4, -9), (14, -3.95, 9), "#B58A55"),
+                          box("Fence", (-9, -4, -9), (14, -3.2, -8.6), FARM_WOOD),
+                          box("FenceBack", (-9, -4, 8.6), (14, -3.2, 9), FARM_WOOD),
+                          box("Post", (-0.2, -4, -9.1), (0.2, -1.0, -8.7), FARM_WOOD),
+                          box("Sign", (-1.6, -2.2, -9.3), (1.6, -0.6, -9.0), "#F4EEDD"),
+                          box("Mark", (-0.9, -1.6, -9.36), (0.9, -1.2, -9.3), FARM_ROOF)])
     return group(f"Mine{index}", [
         group("mound", [mesh("Heap", "cone", (0, 1.8, 0), (5.0, 3.6, 5.0), FARM_DIRT)], pos=(0, -7.6, 0)),
         group("Drill", [
@@ -2613,7 +2620,8 @@ def farm_bubble_points():
 
 
 def farm_bubble():
-    return with_layer(node("Farm_Diamond", active=False, comps=[comp("SphereCollider", radius=0.5)], scale=(3, 3, 3),
+    return with_layer(node("Farm_Diamond", active=False, comps=[comp("SphereCollider", radius=0.5),
+                                                                comp("TriggerClick")], scale=(3, 3, 3),
                            children=[
         mesh("Bubble", "sphere", (0, 0, 0), (1, 1, 1), "#B8F4FF"),
         mesh("Gem", "octahedron", (0, 0, 0), (0.45, 0.6, 0.45), "#3DD6F5", comps=[comp("RotateProxy", speed=[0, 90, 0])]),
@@ -2689,7 +2697,7 @@ def check_farm(t, out):
     if len(out["Prefab/Farm/RandomRewardPoints.json"].get("children", [])) < 2:
         errs.append("Farm/RandomRewardPoints: a bubble needs at least two spots (never the same one twice)")
     bubble = out["Prefab/Farm/Farm_Diamond.json"]
-    if not comps_of(bubble, "SphereCollider") or find(bubble, "UI/btnCost/txt") is None and \
+    if not comps_of(bubble, "SphereCollider") or not comps_of(bubble, "TriggerClick") or find(bubble, "UI/btnCost/txt") is None and \
             find(bubble, "UI/btnCost/Text") is None:
         errs.append("Farm/Farm_Diamond: needs a sphere collider and \"UI/btnCost\" with its text")
     return errs

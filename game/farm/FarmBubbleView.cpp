@@ -10,6 +10,7 @@
 #include "game/core/Util.h"
 #include "game/farm/FarmViewMgr.h"
 #include "game/farm/RandomRewardView.h"
+#include "game/farm/TriggerClick.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ FarmBubbleView::FarmBubbleView(RandomRewardView* bubble, engine::SceneObject* it
     btnCost = Util::GetChildControl<engine::ui::Button>(itemGO, "UI/btnCost");
     txtReward = Util::GetChildControl<engine::ui::Text>(itemGO, "UI/btnCost/Text");
     if (auto* b = btnCost.get()) b->addListener(this, 0, [this] { OnMouseClick(); });
+    if (auto* trigger = itemGO->get<TriggerClick>()) trigger->MouseClick.push_back([this] { OnMouseClick(); });
     itemGO->setActive(false);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameStateMgr.h"
@@ -257,6 +258,31 @@ TEST_F(FarmSceneTest, ATappedBubblePaysItsDiamondsAfterTheAd) {
     EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Diamond(), diamonds + reward);
     frames(40);
     EXPECT_FALSE(bubble->object()->treeActive());
+}
+
+TEST_F(FarmSceneTest, ATapOnTheBubbleItselfPlaysItsAd) {
+    testing_support::startAds([this] { frames(1); });
+    open();
+    auto* bubble = FarmViewMgr::Instance().bubbleView();
+    auto* cycle = FarmRandomRewardMgr::Instance().GetView(RandomRewardType::Diamond);
+    cycle->state = RandomRewardState::CoolDown;
+    cycle->curTime = RandomRewardView::coolDownTime;
+    frames(40);
+    ASSERT_TRUE(bubble->object()->treeActive());
+    // The middle of the ball, below its price button: the collider takes the tap.
+    const glm::vec3 at = view().camera()->worldToScreen(bubble->object()->transform().position());
+    auto& input = app->engine().input();
+    ASSERT_TRUE(at.x > 0 && at.y > 0 && at.x < app->engine().device().screenWidth &&
+                at.y < app->engine().device().screenHeight)
+        << "every spot is in the farm's first view";
+    input.pushPress(glm::vec2(at));
+    frames(1);
+    input.pushRelease(glm::vec2(at));
+    frames(1);
+    EXPECT_NE(cycle->state, RandomRewardState::Show);
+    const double diamonds = CurrencyMgr::Instance().Diamond();
+    testing_support::watchAd([this] { frames(1); });
+    EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Diamond(), diamonds + cycle->reward);
 }
 
 TEST_F(FarmSceneTest, NoBubbleWhileItsAdIsCappedForTheDay) {
