@@ -36,6 +36,19 @@ using namespace game;
 
 namespace {
 
+namespace farm_probe {
+// Counts one kind of message.
+struct Probe {
+    explicit Probe(SendType t) : type(t) { Send::RegisterMsg(type, Listener<&Probe::On>(this)); }
+    ~Probe() { Send::UnregisterMsg(type, Listener<&Probe::On>(this)); }
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+    void On(const Args&) { ++count; }
+    SendType type;
+    int count = 0;
+};
+}  // namespace farm_probe
+
 // The real game on the shipped assets, its first floor built and the guide at the farm's step, so that the
 // farm button is on the display.
 class FarmSceneTest : public ::testing::Test {
@@ -217,6 +230,51 @@ TEST_F(FarmSceneTest, ATruckTakesTheDroppedMineralsAndThePileFills) {
     EXPECT_EQ(FarmMgr::Instance().CollectCount(), 0);
     EXPECT_GT(CurrencyMgr::Instance().Gold(), cash);
     EXPECT_FALSE(pile->button()->object()->treeActive()) << "an empty pile hides its panel";
+}
+
+TEST_F(FarmSceneTest, AFullTruckDrivesOffWhileTheNextOneDrivesIn) {
+    open();
+    auto& views = FarmViewMgr::Instance();
+    FarmTrunkView* full = views.CurrentTrunk();
+    ASSERT_NE(full, nullptr);
+    farm_probe::Probe calls(SendType::AddNewTrunk);
+    std::vector<std::unique_ptr<FarmMinerItemView>> minerals;
+    for (int i = 0; i < FarmTrunkView::COLLECT_COUNT; ++i) {
+        minerals.push_back(std::make_unique<FarmMinerItemView>(nullptr, 10.0f));
+        minerals.back()->SetData();
+        full->AddMine(minerals.back().get());
+        EXPECT_EQ(calls.count, i + 1 == FarmTrunkView::COLLECT_COUNT ? 1 : 0) << "after mineral " << i + 1;
+    }
+    EXPECT_EQ(full->CollectViewState, FarmTrunkState::Hide);
+    FarmTrunkView* next = views.CurrentTrunk();
+    ASSERT_NE(next, full);
+    EXPECT_EQ(next->CollectViewState, FarmTrunkState::Show);
+    EXPECT_FLOAT_EQ(next->object()->transform().localPosition().x, FarmTrunkView::spawnPoint.x);
+    seconds(3.1);
+    EXPECT_EQ(next->CollectViewState, FarmTrunkState::Collect) << "it arrives after 3 s";
+    EXPECT_NEAR(next->object()->transform().localPosition().x, FarmTrunkView::showPoint.x, 1e-3f);
+    EXPECT_TRUE(full->IsUse) << "the full one is still on its 4 s way out";
+    seconds(1.0);
+    EXPECT_FALSE(full->IsUse);
+    EXPECT_FALSE(full->object()->selfActive());
+    for (auto& m : minerals) EXPECT_FALSE(m->isUse) << "its minerals were handed back";
+}
+
+TEST_F(FarmSceneTest, AnUpgradedTrackShowsItsNextModel) {
+    auto* site = FarmMgr::Instance().GetFarmFactoryInfoFromID(1);
+    site->SetState(FarmFactoryState::Unlcok);
+    open();
+    auto* mineView = FarmViewMgr::Instance().GetMineView(site);
+    ASSERT_NE(mineView, nullptr);
+    ASSERT_TRUE(mineView->upgradeButton()->object()->treeActive()) << "an open site shows its upgrade button";
+    EXPECT_FALSE(mineView->unlockButton()->object()->treeActive());
+    ASSERT_EQ(mineView->levelModel(FactoryUpgradeType::Drill)->name(), "Lv1");
+    CurrencyMgr::Instance().AddDiamond(1000);
+    ASSERT_EQ(PlayerActions::Call("farm.upgrade", {"1", "Drill", "2"}), "");
+    frames(30);
+    EXPECT_EQ(mineView->levelModel(FactoryUpgradeType::Drill)->name(), "Lv3");
+    EXPECT_TRUE(mineView->levelModel(FactoryUpgradeType::Drill)->selfActive());
+    EXPECT_EQ(mineView->levelModel(FactoryUpgradeType::Car)->name(), "Lv1");
 }
 
 TEST_F(FarmSceneTest, TheBubbleShowsAndHidesOnItsClock) {
