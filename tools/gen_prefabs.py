@@ -1869,7 +1869,7 @@ KNOWN_COMPONENTS = {
     "ColorProxy": ["Color1Arr", "Color2Arr"], "OilProxy": ["Low", "Heigh"], "RotateProxy": ["speed"],
     "Txt3DProxy": ["halfStr", "fullStr", "doubleStr"], "LangProxy": ["baseKey"],
     "VisibleProxy": [], "Txt3DModule": [], "LookCameraProxy": [], "MineProxy": [], "SoldierClickProxy": [],
-    "AntiqueProxy": [], "PaintSurface": [],
+    "AntiqueProxy": [], "PaintSurface": [], "TriggerClick": [],
 }
 KNOWN_MESHES = {"box", "bevelBox", "cylinder", "cone", "sphere", "capsule", "plane", "quad", "octahedron", "hexPrism"}
 
@@ -2296,7 +2296,414 @@ def check_refs(label_, root, assets, mats, ctrls, sprites):
 # Build, write, check
 # =============================================================================
 
-OWNED_DIRS = ["Prefab/Factory", "Prefab/Floor", "Prefab/Product", "Prefab/Num"]
+
+# =============================================================================
+# Farm scene ("Prefab/Farm/*"): a sunny valley on its own layer, seen only through its own camera
+# =============================================================================
+
+FARM_LAYER = "Farm"
+FARM_GROUND_Y = -4.0
+FARM_CAMERA_POS = (45.0, 36.0, 44.0)
+FARM_CAMERA_EULER = (50.0, -45.0, 0.0)   # looks down at the parked truck; the ground-projected forward is (-1, 0, 1)
+FARM_CAMERA_FOV = 55.0
+FARM_PAN_MIN = (2.2, -10.9)              # x, z of the camera's pan range
+FARM_PAN_MAX = (112.5, 119.0)
+FARM_UI_SCALE = 0.025                    # canvas units to world units on the farm's panels
+FARM_SITES = [(8.0, 0.0, 92.0), (40.0, 0.0, 113.0), (8.0, 0.0, 134.0)]
+FARM_SITE_TINT = ["#C98B4A", "#F2F2EC", "#7FC8E8"]     # what each site's minerals look like
+TRUCK_PARK = (21.4, 2.73, 67.411)
+TRUCK_SPAWN = (-114.9, 2.73, 67.411)
+TRUCK_HIDE = (149.0, 2.73, 67.411)
+TRUCK_PARENT_Y = -6.73
+TRUCK_DROP_AT = (21.4, 1.0, 68.6)        # where every mineral path ends, over the parked truck's bed
+FARM_BELT_X = 24.0
+FARM_BELT_TOP = -3.5
+FARM_BELT_SEGMENTS = 9
+FARM_BELT_START_Z = 72.0
+FARM_BELT_LEN = 7.0
+FARM_PILE = (14.0, FARM_GROUND_Y, 60.0)
+# The bubble's spots, about the point the farm camera looks at when the farm opens (the parked truck): a few
+# units along the screen's right (x + z) and up (z - x), all in that first view.
+FARM_BUBBLE_SPOTS = [(round(21.3 + 0.7071 * (r - f), 2), -1.0, round(67.7 + 0.7071 * (r + f), 2))
+                     for r, f in [(-7, -4), (0, -7), (7, -4), (-7, 5), (0, 7), (7, 5)]]
+FARM_GOLD_COIN = "#F7C531"
+FARM_GRASS = "#79C04A"
+FARM_GRASS_DARK = "#5EA33A"
+FARM_DIRT = "#A0713F"
+FARM_WOOD = "#B47A43"
+FARM_ROOF = "#D2463A"
+
+
+def farm_rot(p):
+    """A world offset as the camera sees it: the world canvases face the farm camera."""
+    return p
+
+
+def farm_canvas(name, pos, size, children, active=True):
+    return world_canvas(name, pos, FARM_UI_SCALE, size, children, active, FARM_CAMERA_EULER)
+
+
+def cost_button(name, pos, sprite, icon, size=(200, 84), active=True, txt="0", ad=False):
+    kids = [ui("iconBg", (-58, 0), (0, 0), children=[
+        ui("icon", (0, 0), (52, 52), [image(icon)])])]
+    kids.append(label("Text", (24, 0), (110, 60), txt, 40))
+    if ad:
+        kids = [ui("icon", (-50, 0), (60, 60), [image("ads06")]), label("Text", (24, 0), (110, 60), "FREE", 36)]
+    return button(name, pos, size, sprite, kids, active=active, kind="Sliced")
+
+
+def farm_ground():
+    parts = [box("Grass", (-130, -5, -40), (160, FARM_GROUND_Y, 160), FARM_GRASS),
+             box("Road", (-130, -4.0, 63.9), (160, -3.96, 70.9), "#C9B58A"),
+             box("Yard", (0, -4.0, 50), (30, -3.97, 63.9), "#B99B6A")]
+    # Crop fields in rows, a pond and trees scattered over the rest, clear of the road and the belt.
+    for f, (x0, z0, crop) in enumerate([(-14, 72, "#E8C547"), (-14, 84, "#5FB83A"), (32, 50, "#E8C547"),
+                                        (32, 40, "#8FD14F")]):
+        rows = [box(f"Row{k}", (x0, -4.0, z0 + k * 1.6), (x0 + 14, -3.4, z0 + k * 1.6 + 0.9), crop)
+                for k in range(6)]
+        parts.append(group(f"Field{f}", [box("Soil", (x0 - 0.5, -4.0, z0 - 0.5), (x0 + 14.5, -3.9, z0 + 9.5),
+                                              "#9A6B3C")] + rows))
+    parts.append(mesh("Pond", "cylinder", (-4, -3.97, 52), (12, 0.06, 8), "#5BB8E8"))
+    rnd = Lcg(hash_name("farm"))
+    for i in range(70):
+        x = -25 + rnd.next() * 130
+        z = 5 + rnd.next() * 150
+        if 62 < z < 73 or (FARM_BELT_X - 4 < x < FARM_BELT_X + 4 and z > 70) or (-16 < x < 48 and 36 < z < 62):
+            continue
+        if (-15 < x < 1 and 71 < z < 94) or (31 < x < 47 and 39 < z < 60):
+            continue
+        if i % 3 == 0:
+            h = 2.5 + rnd.next() * 2
+            parts.append(group(f"Tree{i}", [
+                mesh("Trunk", "cylinder", (0, 0.6, 0), (0.5, 1.2, 0.5), FARM_WOOD),
+                mesh("Crown", "cone", (0, 1.2 + h / 2, 0), (h * 0.8, h, h * 0.8), "#3E9A3A")],
+                pos=(x, FARM_GROUND_Y, z)))
+            continue
+        sz = 0.8 + rnd.next() * 1.2
+        parts.append(mesh(f"Bush{i}", "sphere", (x, FARM_GROUND_Y + sz * 0.35, z), (sz * 1.6, sz, sz * 1.6),
+                          FARM_GRASS_DARK))
+    return group("Ground", parts, comps=[comp("BoxCollider", center=[15, -4.5, 60], size=[290, 1, 200])])
+
+
+def farm_truck():
+    body = "#F5B326"
+    kids = [
+        box("Chassis", (-3.2, 0.6, -1.5), (3.2, 1.2, 1.5), "#3A3F4B"),
+        box("Bed", (-3.0, 1.2, -1.4), (1.4, 2.2, 1.4), body),
+        box("WallBack", (-3.2, 2.2, -1.5), (-2.9, 3.0, 1.5), shade(body, -0.15)),
+        box("WallFront", (1.1, 2.2, -1.5), (1.4, 3.0, 1.5), shade(body, -0.15)),
+        box("WallLeft", (-3.2, 2.2, 1.2), (1.4, 3.0, 1.5), shade(body, -0.1)),
+        box("WallRight", (-3.2, 2.2, -1.5), (1.4, 3.0, -1.2), shade(body, -0.1)),
+        box("Cab", (1.5, 1.2, -1.4), (3.4, 3.4, 1.4), body),
+        box("Window", (3.38, 2.3, -1.1), (3.46, 3.1, 1.1), "#9FDcF5"),
+    ]
+    for i, (x, z) in enumerate([(-2.0, -1.5), (-2.0, 1.5), (2.2, -1.5), (2.2, 1.5)]):
+        kids.append(mesh(f"Wheel{i}", "cylinder", (x, 0.6, z), (1.2, 0.4, 1.2), "#22262E", euler=(90, 0, 0)))
+    # The bed holds what drops in: a thick floor (fast minerals do not pass through) and four walls.
+    cols = [comp("BoxCollider", center=[-0.8, 1.7, 0], size=[4.4, 1.0, 2.8]),
+            comp("BoxCollider", center=[-3.05, 2.6, 0], size=[0.3, 1.6, 3.0]),
+            comp("BoxCollider", center=[1.25, 2.6, 0], size=[0.3, 1.6, 3.0]),
+            comp("BoxCollider", center=[-0.9, 2.6, 1.35], size=[4.6, 1.6, 0.3]),
+            comp("BoxCollider", center=[-0.9, 2.6, -1.35], size=[4.6, 1.6, 0.3])]
+    kids.append(node("Suck", (-0.8, 2.3, 0)))
+    return node("car", TRUCK_PARK, comps=cols, children=kids, active=False)
+
+
+def farm_level_models(prefix, build_one, count=5):
+    return [group(f"Lv{i + 1}", build_one(i), active=(i == 0)) for i in range(count)]
+
+
+def drill_level(i):
+    col = ["#8E98A3", "#D07A3A", "#F5C332", "#22B866", "#A050E0"][i]
+    parts = [mesh("Tower", "cylinder", (0, 2.5, 0), (1.5 + 0.1 * i, 5.0, 1.5 + 0.1 * i), col),
+             mesh("Cap", "cone", (0, 5.4, 0), (2.0, 0.8, 2.0), shade(col, -0.25)),
+             group("Conveyor", [group("Root", [mesh("Bit", "cone", (0, -0.4, 0), (0.9, 1.2, 0.9), "#5E6570",
+                                                    euler=(180, 0, 0))],
+                                      comps=[comp("RotateProxy", speed=[0, 180, 0])])], pos=(0, 0.2, 0))]
+    for k in range(i):
+        parts.append(box(f"Band{k}", (-0.85 - 0.05 * i, 1.0 + k * 0.9, -0.85 - 0.05 * i),
+                         (0.85 + 0.05 * i, 1.25 + k * 0.9, 0.85 + 0.05 * i), "#F4F8FF"))
+    return parts
+
+
+def factory_level(i):
+    col = ["#8E98A3", "#6F8FD0", "#E0B040", "#E05F5F", "#9D6BE0"][i]
+    parts = [mesh("Chimney", "cylinder", (1.2, 5.5, 1.2), (0.8, 3.0 + 0.5 * i, 0.8), col),
+             mesh("Roof", "box", (0, 4.3, 0), (5.4, 0.6, 5.4), shade(col, -0.2))]
+    for k in range(i):
+        parts.append(mesh(f"Tank{k}", "cylinder", (-1.8 + k * 1.2, 5.2, -1.6), (0.9, 1.2, 0.9), shade(col, 0.3)))
+    return parts
+
+
+def car_level(i):
+    """A small truck driving along its own z (the way the car's paths run)."""
+    col = ["#E05F5F", "#3FA2F2", "#5ED918", "#F5C332", "#B46CFF"][i]
+    s = 1.0 + 0.1 * i
+    return [box("Body", (-0.7 * s, 0.3, -1.2 * s), (0.7 * s, 1.1, 1.2 * s), col),
+            box("Cab", (-0.6 * s, 1.1, 0.5 * s), (0.6 * s, 1.8, 1.2 * s), shade(col, -0.2)),
+            box("Dust", (-0.5 * s, 1.1, -1.0 * s), (0.5 * s, 1.5, 0.3 * s), FARM_DIRT)]
+
+
+def farm_site(index, pos):
+    sx, sy, sz = pos
+    fx, fy, fz = 8.0, -4.0, -5.0                      # the factory, from the site
+    out_world = (sx + fx + 3.0, sy + fy + 1.0, sz + fz)
+    # The mineral path: out of the factory, onto the belt, down the belt and up over the parked truck.
+    mp = [out_world, (FARM_BELT_X, FARM_BELT_TOP + 0.4, sz + fz), (FARM_BELT_X, FARM_BELT_TOP + 0.4, FARM_BELT_START_Z + 2),
+          (FARM_BELT_X - 1, -1.0, FARM_BELT_START_Z - 1.5), TRUCK_DROP_AT]
+    mine_path = [list(clean(vsub(p, pos))) for p in mp]
+    if out_world[0] > FARM_BELT_X:                        # a site right of the belt sends its minerals the other way
+        mp[0] = (sx - fx - 3.0, sy + fy + 1.0, sz + fz)
+    # A fenced, bare plot with a sign until the site is unlocked.
+    lock = group("Lock", [box("Plot", (-9, -4, -9), (14, -3.95, 9), "#B58A55"),
+                          box("Fence", (-9, -4, -9), (14, -3.2, -8.6), FARM_WOOD),
+                          box("FenceBack", (-9, -4, 8.6), (14, -3.2, 9), FARM_WOOD),
+                          box("Post", (-0.2, -4, -9.1), (0.2, -1.0, -8.7), FARM_WOOD),
+                          box("Sign", (-1.6, -2.2, -9.3), (1.6, -0.6, -9.0), "#F4EEDD"),
+                          box("Mark", (-0.9, -1.6, -9.36), (0.9, -1.2, -9.3), FARM_ROOF)])
+    return group(f"Mine{index}", [
+        group("mound", [mesh("Heap", "cone", (0, 1.8, 0), (5.0, 3.6, 5.0), FARM_DIRT)], pos=(0, -7.6, 0)),
+        group("Drill", [
+            group("Model", [group("Level", farm_level_models("Drill", drill_level))]),
+            node("Path", comps=[comp("PathCreator", points=[[0.5, 3.0, 0], [2.5, 4.0, -2.0], [5.0, 2.0, -4.0]])]),
+            node("levelEffect", (0, 3, 0), comps=[particle(duration=0.6, startLifetime=0.6, burst=24, rate=0,
+                                                           startSpeed=4.0, startSize=0.5, startColor="#FFE27A",
+                                                           shapeRadius=1.0, playOnEnable=False)]),
+        ], pos=(-5.0, -4.0, 4.0)),
+        group("factory", [
+            box("Root", (-2.5, 0, -2.5), (2.5, 4.0, 2.5), "#E8DCC4"),
+            group("Level", farm_level_models("Factory", factory_level)),
+            box("conveyor", (2.5, 0.6, -0.6), (3.6, 1.0, 0.6), "#3A3F4B"),
+            node("Path", comps=[comp("PathCreator", points=[[-3.0, 0.5, 1.0], [0, 1.0, 0.5], [3.0, 1.0, 0]])]),
+            farm_canvas("UI", (0, 8.0, 0), (220, 100), [
+                cost_button("btnUpgrade", (0, 0), "btn_green", "icon_upgrade", txt="UP"),
+                cost_button("btnUnlock", (0, 0), "btn_blue", "icon_diamond", txt="UNLOCK", active=False)]),
+            node("levelEffect", (0, 5, 0), comps=[particle(duration=0.6, startLifetime=0.6, burst=24, rate=0,
+                                                           startSpeed=4.0, startSize=0.5, startColor="#FFE27A",
+                                                           shapeRadius=1.5, playOnEnable=False)]),
+        ], pos=(fx, fy, fz)),
+        group("Car", [
+            group("Root", farm_level_models("Car", car_level) + [
+                node("levelEffect", (0, 2, 0), comps=[particle(duration=0.6, startLifetime=0.6, burst=16, rate=0,
+                                                               startSpeed=3.0, startSize=0.4, startColor="#FFE27A",
+                                                               playOnEnable=False)])], pos=(5, -4, -4)),
+            node("PathEnter", comps=[comp("PathCreator", points=[[5, -4, -4], [4, -4, -2], [2, -4, 0]])]),
+            node("PathBack", comps=[comp("PathCreator", points=[[2, -4, 0], [4, -4, -2], [5, -4, -4]])]),
+        ]),
+        node("MineRoot"),
+        node("MinePath", comps=[comp("PathCreator", points=mine_path)]),
+        lock,
+    ], pos=pos)
+
+
+def farm_mineral(i):
+    tint = FARM_SITE_TINT[i]
+    return group(f"Miner{i + 1}", [mesh("Body", "octahedron", (0, 0, 0), (0.8, 0.8, 0.8), tint,
+                                        comps=[comp("SphereCollider", radius=0.5)])],
+                 active=False, comps=[comp("MineProxy")])
+
+
+def farm_building(i):
+    x = 2 + i * 14
+    col = ["#E8DCC4", "#F2C7A0", "#CFE3F2", "#E7D0F2"][i]
+    return group(f"building{i + 1}", [
+        box("Walls", (-3, 0, -3), (3, 4, 3), col),
+        mesh("Roof", "cone", (0, 5.2, 0), (8.6, 2.4, 8.6), FARM_ROOF),
+        box("Door", (-0.8, 0, -3.05), (0.8, 2.4, -2.95), FARM_WOOD),
+    ], pos=(x, FARM_GROUND_Y, 40 - (i % 2) * 4))
+
+
+def farm_building_ui(i):
+    x = 2 + i * 14
+    return farm_canvas(f"BuildUI{i + 1}", (x, 4.0, 40 - (i % 2) * 4), (220, 100), [
+        node("Canvas", comps=[rect((0, 0), (220, 100))], children=[
+            button("btnUpgrade", (0, 0), (200, 84), "btn_green", [
+                label("Text", (24, 0), (110, 60), "Free", 40),
+                ui("iconBg", (-58, 0), (56, 56), children=[
+                    ui("iconBuild", (0, 0), (52, 52), [image("icon_hammer")]),
+                    ui("iconUpgrade", (0, 0), (52, 52), [image("icon_upgrade")], active=False)])], kind="Sliced")])])
+
+
+def farm_pile():
+    money = [mesh(f"Gold{i}", "box", (-1.2 + (i % 4) * 0.8, 0.15 + (i // 8) * 0.3, -0.4 + ((i // 4) % 2) * 0.8),
+                  (0.6, 0.3, 0.3), FARM_GOLD_COIN) for i in range(20)]
+    dia = [mesh(f"Diamond{i}", "octahedron", (2.0 + (i % 3) * 0.7, 0.35 + (i // 3) * 0.5, -0.5 + (i % 2) * 0.6),
+                (0.5, 0.7, 0.5), "#3DD6F5") for i in range(10)]
+    return group("CollectRoot", [
+        box("Pad", (-2.5, 0, -1.8), (4.5, 0.1, 1.8), "#8E7050"),
+        group("Money", money), group("Diaomd", dia), node("SpawnPos", (0, 3, 0)),
+        group("Collect", [farm_canvas("Canvas", (1, 4.5, 0), (260, 120), [
+            button("btnUpgrade", (0, 0), (240, 110), "btn_green", [
+                ui("coin", (-70, 22), (40, 40), [image("coin_02")]),
+                label("txtGold", (26, 22), (140, 46), "0", 36),
+                ui("dia", (-70, -24), (40, 40), [image("diamond_00")]),
+                label("txtDiamond", (26, -24), (140, 46), "0", 36)], kind="Sliced")])]),
+    ], pos=FARM_PILE)
+
+
+def farm_human(i):
+    cap = ["#E05F5F", "#3FA2F2", "#F5C332", "#5ED918"][i]
+    return group(f"Human{i + 1}", [
+        mesh("Body", "capsule", (0, 1.0, 0), (0.8, 1.0, 0.8), "#5B7BB8"),
+        mesh("Head", "sphere", (0, 2.3, 0), (0.7, 0.7, 0.7), "#F2C7A0"),
+        mesh("Cap", "cylinder", (0, 2.65, 0), (0.75, 0.2, 0.75), cap)], pos=(8 + i * 10, FARM_GROUND_Y, 50))
+
+
+def farm_decoration(i):
+    z = FARM_BELT_START_Z + 3 + i * FARM_BELT_LEN
+    x = FARM_BELT_X + (4.5 if i % 2 == 0 else -4.5)
+    kind = i % 3
+    if kind == 0:
+        parts = [mesh("Trunk", "cylinder", (0, 1.0, 0), (0.6, 2.0, 0.6), FARM_WOOD),
+                 mesh("Crown", "cone", (0, 3.4, 0), (3.0, 3.6, 3.0), "#3E9A3A")]
+    elif kind == 1:
+        parts = [box(f"Post{k}", (-2 + k * 2, 0, -0.15), (-1.7 + k * 2, 1.6, 0.15), FARM_WOOD) for k in range(3)]
+        parts.append(box("Rail", (-2, 0.9, -0.1), (2.3, 1.2, 0.1), FARM_WOOD))
+    else:
+        parts = [mesh("Rock", "bevelBox", (0, 0.6, 0), (2.0, 1.2, 1.6), "#9AA0A8", euler=(0, 30, 0)),
+                 mesh("Flower", "sphere", (1.2, 0.3, 0.8), (0.5, 0.5, 0.5), "#FF6FA8")]
+    return group(f"Deco{i + 1}", parts + [node("UIPos", (0, 4, 0))], pos=(x, FARM_GROUND_Y, z), active=False)
+
+
+def farm_scene():
+    segs = []
+    h = FARM_BELT_LEN / 2
+    for i in range(FARM_BELT_SEGMENTS):
+        # Each segment's origin is the middle of its belt top: the purchase panel stands 2 above it.
+        zc = FARM_BELT_START_Z + i * FARM_BELT_LEN + h
+        segs.append(group(f"Conveyor{i + 1}", [
+            box("Belt", (-1.5, -0.5, -h), (1.5, 0, h), "#3A3F4B"),
+            box("RailL", (-1.7, -0.9, -h), (-1.5, 0.2, h), "#F5B326"),
+            box("RailR", (1.5, -0.9, -h), (1.7, 0.2, h), "#F5B326"),
+            group("Stripes", [box(f"S{k}", (-1.4, 0, -h + k * 1.75 + 0.2), (1.4, 0.05, -h + k * 1.75 + 0.6),
+                                  "#5E6570") for k in range(4)])],
+            pos=(FARM_BELT_X, FARM_BELT_TOP, zc), active=False))
+    camera = node("Camera", FARM_CAMERA_POS, FARM_CAMERA_EULER, tag="MainCamera", comps=[comp(
+        "Camera", orthographic=False, fieldOfView=FARM_CAMERA_FOV, nearClip=1.0, farClip=260.0, depth=0,
+        clear="Color", backgroundColor="#9ED8F2", cullingLayers=[FARM_LAYER])])
+    light = node("Light", (0, 60, 0), (55, -20, 0), comps=[comp(
+        "Light", color="#FFF0D8", intensity=1.05, ambient="#8E93AA", fog=True, fogColor="#BFE3F2",
+        fogStart=70.0, fogEnd=170.0)])
+    build = group("FarmBuild", [
+        camera, light, farm_ground(),
+        group("Mines", [farm_site(i + 1, p) for i, p in enumerate(FARM_SITES)]),
+        group("Engineering vehicle", [farm_truck()], pos=(0, TRUCK_PARENT_Y, 0)),
+        group("building", [farm_building(i) for i in range(4)]),
+        group("BuildUI", [farm_building_ui(i) for i in range(4)]),
+    ])
+    deco = group("Decoration", [
+        group("Points", [farm_decoration(i) for i in range(FARM_BELT_SEGMENTS)]),
+        farm_canvas("UIRoot", (0, 0, 0), (220, 100), [
+            cost_button("btnCost", (0, 0), "btn_blue", "icon_diamond", txt="1")], active=False)])
+    root = node("Mine_1", children=[
+        build,
+        group("MinerRoot", [farm_mineral(i) for i in range(len(FARM_SITES))]),
+        farm_pile(),
+        node("FX_getCoin2", (20, -2, 66), comps=[particle(duration=0.5, startLifetime=0.7, burst=12, rate=0,
+                                                            startSpeed=5.0, startSize=0.5, startColor=FARM_GOLD_COIN,
+                                                            gravity=6.0, playOnEnable=False)]),
+        group("MovePoint", [node(f"P{i}", (x, FARM_GROUND_Y, z)) for i, (x, z) in enumerate(
+            [(0, 48), (10, 52), (20, 47), (30, 55), (40, 50), (50, 58), (8, 58), (45, 46)])]),
+        group("Conveyors", segs),
+        farm_canvas("UI_Conveyor", (FARM_BELT_X, FARM_BELT_TOP + 2, FARM_BELT_START_Z + 3.5), (440, 100), [
+            cost_button("btnCost", (-110, 0), "btn_green", "icon_diamond", txt="2"),
+            cost_button("btnAdCost", (110, 0), "btn_blue", "ads06", ad=True)]),
+        group("Humans", [farm_human(i) for i in range(4)]),
+        deco,
+    ])
+    return with_layer(root, FARM_LAYER)
+
+
+def farm_bubble_points():
+    return with_layer(node("RandomRewardPoints", children=[node(f"Point{i}", p)
+                                                           for i, p in enumerate(FARM_BUBBLE_SPOTS)]), FARM_LAYER)
+
+
+def farm_bubble():
+    return with_layer(node("Farm_Diamond", active=False, comps=[comp("SphereCollider", radius=0.5),
+                                                                comp("TriggerClick")], scale=(3, 3, 3),
+                           children=[
+        mesh("Bubble", "sphere", (0, 0, 0), (1, 1, 1), "#B8F4FF"),
+        mesh("Gem", "octahedron", (0, 0, 0), (0.45, 0.6, 0.45), "#3DD6F5", comps=[comp("RotateProxy", speed=[0, 90, 0])]),
+        world_canvas("UI", (0, 0.9, 0), FARM_UI_SCALE / 3, (200, 84), [
+            cost_button("btnCost", (0, 0), "btn_blue", "diamond_00", txt="5")], euler=FARM_CAMERA_EULER)]), FARM_LAYER)
+
+
+def farm_pile_product():
+    return with_layer(mesh("MinePile", "sphere", (0, 0, 0), (0.5, 0.5, 0.5), FARM_DIRT), FARM_LAYER)
+
+
+FARM_PATHS = ["FarmBuild/Camera", "MinerRoot", "FarmBuild/Mines", "FarmBuild/Engineering vehicle/car",
+              "FarmBuild/Engineering vehicle/car/Suck", "CollectRoot", "CollectRoot/Money", "CollectRoot/Diaomd",
+              "CollectRoot/SpawnPos", "CollectRoot/Collect/Canvas/btnUpgrade/txtGold",
+              "CollectRoot/Collect/Canvas/btnUpgrade/txtDiamond", "FX_getCoin2", "MovePoint", "Conveyors",
+              "UI_Conveyor/btnCost/Text", "UI_Conveyor/btnAdCost", "FarmBuild/building", "FarmBuild/BuildUI",
+              "Humans", "Decoration/Points", "Decoration/UIRoot/btnCost/Text"]
+FARM_SITE_PATHS = ["mound", "Drill/Model/Level", "Drill/levelEffect", "factory/Root", "factory/Level",
+                   "factory/conveyor", "factory/UI/btnUpgrade", "factory/UI/btnUnlock", "factory/levelEffect",
+                   "Car/Root", "Car/Root/levelEffect", "MineRoot", "Lock"]
+FARM_SITE_COMPONENTS = {"Drill/Path": ["PathCreator"], "factory/Path": ["PathCreator"],
+                        "Car/PathEnter": ["PathCreator"], "Car/PathBack": ["PathCreator"],
+                        "MinePath": ["PathCreator"]}
+
+
+def check_farm(t, out):
+    """The farm scene's views bind these children; the counts follow the farm tables."""
+    errs = []
+    root = out["Prefab/Farm/Mine_1.json"]
+    errs += check_paths("Farm/Mine_1", root, FARM_PATHS, {"FarmBuild/Camera": ["Camera"]})
+    cam = find(root, "FarmBuild/Camera")
+    if cam is not None and cam.get("tag") != "MainCamera":
+        errs.append("Farm/Mine_1: the farm camera must be tagged MainCamera (it is the main camera while shown)")
+    if tuple(cam.get("position", ())) != FARM_CAMERA_POS if cam else True:
+        errs.append("Farm/Mine_1: the farm camera is not at its default pan position")
+    sites = child(root, "FarmBuild") and find(root, "FarmBuild/Mines").get("children", [])
+    rows = len(read_table(DEFAULT_ASSETS, "farmanimal"))
+    if len(sites) > rows:
+        errs.append(f"Farm/Mine_1: {len(sites)} sites for {rows} farm-animal rows")
+    if len(find(root, "MinerRoot").get("children", [])) < len(sites):
+        errs.append("Farm/Mine_1: fewer minerals under MinerRoot than sites")
+    for s in sites:
+        errs += check_paths(f"Farm/Mine_1 site {s['name']}", s, FARM_SITE_PATHS, FARM_SITE_COMPONENTS)
+        for part in ("Drill/Model/Level", "factory/Level", "Car/Root"):
+            levels = [c for c in find(s, part).get("children", []) if "levelEffect" not in c["name"]]
+            if len(levels) < 5:
+                errs.append(f"Farm/Mine_1 site {s['name']}: {part} has {len(levels)} level models, not 5")
+        end = find(s, "MinePath")["components"][0]["fields"]["points"][-1]
+        at = tuple(round(a + b, 3) for a, b in zip(end, s["position"]))
+        if at != TRUCK_DROP_AT:
+            errs.append(f"Farm/Mine_1 site {s['name']}: the mineral path ends at {at}, not over the truck")
+    for m in find(root, "MinerRoot").get("children", []):
+        if not comps_of(m, "MineProxy") or not comps_of(m["children"][0], "SphereCollider"):
+            errs.append(f"Farm/Mine_1 mineral {m['name']}: needs a MineProxy and a first child with a collider")
+    buildings = [c for c in find(root, "FarmBuild/building").get("children", []) if "building" in c["name"]]
+    panels = find(root, "FarmBuild/BuildUI").get("children", [])
+    if len(panels) < len(buildings):
+        errs.append("Farm/Mine_1: a building has no panel under BuildUI")
+    for p in panels:
+        errs += check_paths(f"Farm/Mine_1 panel {p['name']}", p, [
+            "Canvas/btnUpgrade/Text", "Canvas/btnUpgrade/iconBg/iconBuild", "Canvas/btnUpgrade/iconBg/iconUpgrade"],
+            {})
+    for d in find(root, "Decoration/Points").get("children", []):
+        if child(d, "UIPos") is None:
+            errs.append(f"Farm/Mine_1 decoration {d['name']}: no UIPos")
+    for path, n in walk(root):
+        if n.get("layer") != FARM_LAYER:
+            errs.append(f"Farm/Mine_1: \"{path}\" is not on the {FARM_LAYER} layer (the mine's camera would see it)")
+            break
+        f = fields_of(n, "Canvas")
+        if f is not None and (f.get("renderMode") != "WorldSpace" or tuple(n.get("euler", ())) != FARM_CAMERA_EULER):
+            errs.append(f"Farm/Mine_1: panel \"{path}\" must be a world canvas facing the farm camera")
+    if len(out["Prefab/Farm/RandomRewardPoints.json"].get("children", [])) < 2:
+        errs.append("Farm/RandomRewardPoints: a bubble needs at least two spots (never the same one twice)")
+    bubble = out["Prefab/Farm/Farm_Diamond.json"]
+    if not comps_of(bubble, "SphereCollider") or not comps_of(bubble, "TriggerClick") or find(bubble, "UI/btnCost/txt") is None and \
+            find(bubble, "UI/btnCost/Text") is None:
+        errs.append("Farm/Farm_Diamond: needs a sphere collider and \"UI/btnCost\" with its text")
+    return errs
+
+
+OWNED_DIRS = ["Prefab/Factory", "Prefab/Floor", "Prefab/Product", "Prefab/Num", "Prefab/Farm"]
 
 
 def build(t):
@@ -2323,6 +2730,10 @@ def build(t):
         out[f"Prefab/Particles/{name}.json"] = tpl
     for g in glyph_names(t):
         out[f"Prefab/Num/{g}.json"] = glyph(g)
+    out["Prefab/Farm/Mine_1.json"] = farm_scene()
+    out["Prefab/Farm/RandomRewardPoints.json"] = farm_bubble_points()
+    out["Prefab/Farm/Farm_Diamond.json"] = farm_bubble()
+    out["Prefab/Farm/MinePile.json"] = farm_pile_product()
     for name, m in materials().items():
         out[f"Materials/{name}.json"] = m
     for name, c in controllers().items():
@@ -2388,6 +2799,7 @@ def run_rules(t, out, assets):
             if not 0.7 * PRODUCT_SIZE <= size <= 1.25 * PRODUCT_SIZE:
                 errs.append(f"product {k}: the model is {size:.3f} across, not about {PRODUCT_SIZE}")
     errs += check_digs(t, out)
+    errs += check_farm(t, out)
     for m in t.maps:
         p = f"Prefab/Factory/{m['MapName']}.json"
         if p not in out:

@@ -782,6 +782,20 @@ def icon_chest():
     return ic.done()
 
 
+def icon_farm():
+    """A red barn with a white-trimmed door and a hay-loft window, on a strip of grass."""
+    ic = Icon()
+    ic.part([rrect_path(6, 78, 94, 90, 5)], "#7CC94A", "#3F8A2A", split=84)
+    ic.part([[(14, 86), (14, 44), (50, 16), (86, 44), (86, 86)]], RED, RED_DARK, split=60)
+    ic.part([[(8, 48), (50, 12), (92, 48), (86, 52), (50, 22), (14, 52)]], "#8C2A24", INK, outline=True)
+    ic.part([rrect_path(34, 54, 66, 86, 3)], WHITE, STEEL_DARK, split=70)
+    ic.flat([[(38, 58), (62, 58), (62, 84), (38, 84)]], RED_DARK)
+    ic.flat([[(38, 58), (42, 58), (62, 80), (62, 84), (58, 84), (38, 62)]], WHITE)
+    ic.flat([[(58, 58), (62, 58), (62, 62), (42, 84), (38, 84), (38, 80)]], WHITE)
+    ic.part([rrect_path(42, 32, 58, 46, 2)], GOLD, GOLD_DARK, split=40)
+    return ic.done()
+
+
 def icon_news():
     ic = Icon()
     ic.part([rrect_path(22, 16, 88, 86, 6)], PAPER, PAPER_DARK, split=70)
@@ -1241,6 +1255,7 @@ SPRITES = {
     "icon_collect": (icon_collect, None),
     "icon_auto_collect": (icon_magnet, None),
     "icon_chest": (icon_chest, None),
+    "icon_farm": (icon_farm, None),
     "icon_news": (icon_news, None),
     "icon_tip": (icon_exclaim, None),
     "icon_hammer": (icon_hammer, None),

@@ -22,6 +22,7 @@
 #include "game/farm/FarmDecorationMgr.h"
 #include "game/farm/FarmMgr.h"
 #include "game/farm/FarmRandomRewardMgr.h"
+#include "game/farm/FarmViewMgr.h"
 #include "game/profile/GradeMgr.h"
 #include "game/progression/AchievementMgr.h"
 #include "game/progression/BoostMgr.h"
@@ -121,6 +122,8 @@ void Launch::InitView() {
     CameraViewMgr::Instance().Init();
     FarmChainMgr::Instance().Init();
     FarmRandomRewardMgr::Instance().Init();
+    // The farm scene draws the chains and the bubble made just before.
+    FarmViewMgr::Instance().Init();
     FarmDecorationMgr::Instance().Init();
     FactoryViewMgr::Instance().Init();
     BulletViewMgr::Instance().Init();
@@ -149,6 +152,7 @@ void Launch::UpdateView() {
     FactoryViewMgr::Instance().Update();
     CameraViewMgr::Instance().Update();
     FarmChainMgr::Instance().Update();
+    FarmViewMgr::Instance().Update();
     BulletViewMgr::Instance().Update();
     FarmRandomRewardMgr::Instance().Update();
 }

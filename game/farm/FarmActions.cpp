@@ -1,7 +1,8 @@
-// Player actions of the farm, for scenario scripts. The farm is entered and left through the real buttons of the
-// heads-up display and the top bar, and its windows are pressed through their real buttons. Until the farm scene
-// is drawn, the buttons inside it exist only as the functions of FarmButtons: each action calls the one its button
-// will call, and refuses (as an error of the script) a press of a button that would not be on screen.
+// Player actions of the farm, for scenario scripts. Where the farm scene is built, each action presses its
+// button in the scene (refused when the button is not shown); without a scene (a run on assets without the farm)
+// it calls the FarmButtons function that button calls. The site and building buttons open the farm's windows,
+// which are pressed here through the functions those windows call. The farm is entered and left through the
+// real buttons of the heads-up display and the top bar.
 #include <string>
 #include <vector>
 
@@ -10,13 +11,18 @@
 #include "engine/ui/Button.h"
 #include "game/core/ActionHelpers.h"
 #include "game/core/PlayerActions.h"
+#include "game/core/Send.h"
+#include "game/farm/FarmBubbleView.h"
 #include "game/farm/FarmButtons.h"
 #include "game/farm/FarmChainMgr.h"
+#include "game/farm/FarmCollectView.h"
 #include "game/farm/FarmDecorationMgr.h"
 #include "game/farm/FarmFactoryWindow.h"
 #include "game/farm/FarmMgr.h"
 #include "game/farm/FarmRandomRewardMgr.h"
 #include "game/farm/FarmUpgradeWindow.h"
+#include "game/farm/FarmView.h"
+#include "game/farm/FarmViewMgr.h"
 #include "game/farm/FarmWindowOpen.h"
 #include "game/progression/CEOMgr.h"
 #include "game/ui/MainWindow.h"
@@ -60,15 +66,16 @@ std::string farmConveyor(const Args& a) {
     if (!FarmMgr::Instance().HasConveyorSegmentLeft()) return "every conveyor segment is bought";
     const bool diamondShown = FarmButtons::ShowsConveyorDiamondButton();
     const std::string which = a.empty() ? (diamondShown ? "diamond" : "ad") : a[0];
+    FarmView* view = FarmViewMgr::Instance().view();
     if (which == "diamond") {
         if (!diamondShown) return "the conveyor panel shows its ad button";
-        FarmButtons::ConveyorDiamondClick();
-        return {};
+        if (!view) return FarmButtons::ConveyorDiamondClick(), std::string();
+        return press(view->conveyorDiamondButton()) ? std::string() : "the conveyor's diamond button is not shown";
     }
     if (which == "ad") {
         if (diamondShown) return "the conveyor panel shows its diamond button";
-        FarmButtons::ConveyorAdClick();
-        return {};
+        if (!view) return FarmButtons::ConveyorAdClick(), std::string();
+        return press(view->conveyorAdButton()) ? std::string() : "the conveyor's ad button is not shown";
     }
     return "expected diamond or ad";
 }
@@ -215,6 +222,8 @@ std::string farmCeoHire(const Args& a) {
 std::string farmDecoration(const Args&) {
     if (auto e = needFarm(); !e.empty()) return e;
     if (!FarmDecorationMgr::Instance().IsCanUnlock()) return "no decoration is offered";
+    if (FarmView* view = FarmViewMgr::Instance().view())
+        return press(view->decorationButton()) ? std::string() : "the decoration panel is not shown";
     FarmDecorationMgr::Instance().OnBtnUnlockClick();
     return {};
 }
@@ -223,6 +232,8 @@ std::string farmBubble(const Args&) {
     if (auto e = needFarm(); !e.empty()) return e;
     RandomRewardView* bubble = FarmRandomRewardMgr::Instance().GetView(RandomRewardType::Diamond);
     if (!bubble || bubble->state != RandomRewardState::Show) return "no diamond bubble is shown";
+    if (FarmBubbleView* view = FarmViewMgr::Instance().bubbleView())
+        return press(view->button()) ? std::string() : "the bubble's button is not on screen";
     bubble->OnMouseClick();
     return {};
 }
@@ -231,6 +242,8 @@ std::string farmCollect(const Args&) {
     if (auto e = needFarm(); !e.empty()) return e;
     // The pile's panel, with its button, shows only while something waits in it.
     if (FarmMgr::Instance().CollectCount() <= 0) return "the pile is empty";
+    if (FarmCollectView* pile = FarmViewMgr::Instance().collectView())
+        return press(pile->button()) ? std::string() : "the pile's collect button is not shown";
     FarmMgr::Instance().Collect(glm::vec3(0.0f));
     return {};
 }

@@ -29,6 +29,10 @@ void RandomRewardView::m_Update(float dt) {
 }
 
 void RandomRewardView::SetReward() {
+    // No bubble is offered for an ad the player may not watch any more today: it stays cooling down and tries
+    // again after the next cool-down.
+    if (auto* ads = ZarnGames::AdManager::Instance(); ads && ads->IsMaxRewardPlusCount(ZarnGames::AdType::FreeDiamond))
+        return;
     reward = ToolMgr::Instance().RangeWithMax(kMinReward, kMaxReward);
     state = RandomRewardState::Show;
 }
