@@ -19,10 +19,14 @@
 #include "game/raid/FightStartWindow.h"
 #include "game/raid/GuardCardWindow.h"
 #include "game/raid/RewardTreasureWindow.h"
+#include "game/raid/SoldierClickProxy.h"
 #include "game/raid/SoldierDataWindow.h"
 #include "game/raid/SoldierInfo.h"
 #include "game/raid/SoldierMgr.h"
 #include "game/raid/SoldiersWindow.h"
+#include "game/scene/FactoryView.h"
+#include "game/scene/FactoryViewMgr.h"
+#include "game/scene/FloorView.h"
 #include "game/ui/WindowMgr.h"
 
 namespace game {
@@ -164,6 +168,22 @@ std::string guardianPlace(const Args& a) {
     return pressed ? std::string() : "the Assign button cannot be pressed";
 }
 
+// A tap on a floor's guard post in the factory scene: the choice window for an empty post, the details of the
+// guardian standing there otherwise. Scripts press on-screen controls only; the post is a 3D collider, so this
+// calls what its tap calls.
+std::string guardianPost(const Args& a) {
+    int floorID = 0;
+    if (auto e = intArg(a, 0, floorID, "FLOOR"); !e.empty()) return e;
+    std::string error;
+    FloorInfo* floor = guardPost(floorID, error);
+    if (!floor) return error;
+    FactoryView* factory = FactoryViewMgr::Instance().GetFactoryViewFromID(floor->FactoryInfo->FactoryID);
+    FloorView* view = factory ? factory->GetFloorViewWithID(floorID) : nullptr;
+    if (!view || !view->btnClickProxy) return "floor " + std::to_string(floorID) + " shows no guard post";
+    view->btnClickProxy->onColliderClick();
+    return {};
+}
+
 std::string guardianRemove(const Args& a) {
     int floorID = 0;
     if (auto e = intArg(a, 0, floorID, "FLOOR"); !e.empty()) return e;
@@ -244,7 +264,8 @@ std::string guardCardPick(const Args& a) {
     if (index < 0 || index >= static_cast<int>(win->itemProxyList.size()))
         return "card " + std::to_string(index) + " cannot be revealed";
     auto& card = *win->itemProxyList[static_cast<size_t>(index)];
-    if (!card.reward.soldierInfo || !press(card.btnCard)) return "card " + std::to_string(index) + " cannot be revealed";
+    if (!card.reward.soldierInfo || !press(card.btnCard))
+        return "card " + std::to_string(index) + " cannot be revealed";
     return {};
 }
 
@@ -269,6 +290,7 @@ std::string guardCardClaim(const Args&) {
     PlayerActions::Register("raid.close", "", raidClose);
     PlayerActions::Register("guardian.place", "FLOOR ID", guardianPlace);
     PlayerActions::Register("guardian.remove", "FLOOR", guardianRemove);
+    PlayerActions::Register("guardian.post", "FLOOR", guardianPost);
     PlayerActions::Register("guardian.upgrade", "ID [ad]", guardianUpgrade);
     PlayerActions::Register("guardian.relive", "ID", guardianRelive);
     PlayerActions::Register("airsupport", "", airSupport);
