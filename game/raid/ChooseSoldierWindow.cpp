@@ -32,8 +32,7 @@ void ChooseSoldierWindow::InitMsg() {
     if (btnClose) btnClose->addListener(this, kCloseListener, [this] { OnCloseClick(); });
     Send::RegisterMsg(SendType::SortTypeChange, Listener<&ChooseSoldierWindow::OnRebuild>(this));
     Send::RegisterMsg(SendType::AddSoldierInfoSuccess, Listener<&ChooseSoldierWindow::OnRebuild>(this));
-    Send::RegisterMsg(SendType::FloorInfoSoldierChange,
-                      Listener<&ChooseSoldierWindow::OnFloorInfoSoldierChange>(this));
+    Send::RegisterMsg(SendType::FloorInfoSoldierChange, Listener<&ChooseSoldierWindow::OnFloorInfoSoldierChange>(this));
     Send::RegisterMsg(SendType::SoldierInfoExpChange, Listener<&ChooseSoldierWindow::OnSoldierInfoExpChange>(this));
 }
 
@@ -44,8 +43,7 @@ void ChooseSoldierWindow::ClearMsg() {
     Send::UnregisterMsg(SendType::AddSoldierInfoSuccess, Listener<&ChooseSoldierWindow::OnRebuild>(this));
     Send::UnregisterMsg(SendType::FloorInfoSoldierChange,
                         Listener<&ChooseSoldierWindow::OnFloorInfoSoldierChange>(this));
-    Send::UnregisterMsg(SendType::SoldierInfoExpChange,
-                        Listener<&ChooseSoldierWindow::OnSoldierInfoExpChange>(this));
+    Send::UnregisterMsg(SendType::SoldierInfoExpChange, Listener<&ChooseSoldierWindow::OnSoldierInfoExpChange>(this));
 }
 
 void ChooseSoldierWindow::OnPreOpen() {

@@ -60,8 +60,7 @@ void FightStartWindow::ClearMsg() {
     if (btnAd) btnAd->removeListener(this, kAdListener);
     Send::UnregisterMsg(SendType::AirSupportChange, Listener<&FightStartWindow::OnAirSupportChange>(this));
     Send::UnregisterMsg(SendType::ShowEnemyTimeChange, Listener<&FightStartWindow::OnShowEnemyTimeChange>(this));
-    Send::UnregisterMsg(SendType::EnemyFightStateChange,
-                        Listener<&FightStartWindow::OnEnemyFightStateChange>(this));
+    Send::UnregisterMsg(SendType::EnemyFightStateChange, Listener<&FightStartWindow::OnEnemyFightStateChange>(this));
 }
 
 void FightStartWindow::OnPreOpen() {

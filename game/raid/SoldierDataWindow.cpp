@@ -77,9 +77,8 @@ void SoldierDataWindow::InitMsg() {
     if (btnUpgrade) btnUpgrade->addListener(this, kUpgradeListener, [this] { OnUpgradeClick(); });
     if (btnUpgradeAD) btnUpgradeAD->addListener(this, kUpgradeADListener, [this] { OnUpgradeADClick(); });
     using engine::ui::PointerEventType;
-    Util::AddListener(imgCtrl, PointerEventType::PointerDown, this, kPointer, [this](const auto& d) {
-        OnPointerDown(d);
-    });
+    Util::AddListener(imgCtrl, PointerEventType::PointerDown, this, kPointer,
+                      [this](const auto& d) { OnPointerDown(d); });
     Util::AddListener(imgCtrl, PointerEventType::PointerUp, this, kPointer, [this](const auto& d) { OnPointerUp(d); });
     Util::AddListener(imgCtrl, PointerEventType::Drag, this, kPointer, [this](const auto& d) { OnDrag(d); });
     Send::RegisterMsg(SendType::SoldierInfoUpgrade, Listener<&SoldierDataWindow::OnSoldierInfoUpgrade>(this));

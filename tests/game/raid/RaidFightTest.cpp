@@ -133,7 +133,8 @@ TEST_F(RaidFightTest, DefeatTakesThirtySecondsOfIncomeFromGoldThenCoin) {
         EXPECT_NEAR(CurrencyMgr::Instance().Gold(), c.goldAfter * lose, 1.0);
         seconds(1.3);
         ASSERT_TRUE(EnemyVictoryWindow::IsOpen());
-        EXPECT_EQ(EnemyVictoryWindow::Instance()->txtDes->text, "-" + ToolMgr::Instance().ACNumToRound(c.taken * lose, 3));
+        EXPECT_EQ(EnemyVictoryWindow::Instance()->txtDes->text,
+                  "-" + ToolMgr::Instance().ACNumToRound(c.taken * lose, 3));
         app.reset();
     }
 }
