@@ -137,7 +137,8 @@ def stars(name, pos, count=5, size=28, gap=4, amin=(0.5, 0.5)):
 
 def fight_start():
     btn_root = node("BtnRoot", [stretch()], [
-        button("btnFight", "btn_blue", (0, -250), (320, 104), "FIGHT", "txt", font=44),
+        # A light face: the panel tints it blue while a wave waits and grey otherwise.
+        button("btnFight", "btn_grey", (0, -250), (320, 104), "FIGHT", "txt", font=44),
         node("AirSupport", [rect((0, -372), (560, 90))], [
             button("btnAd", "btn_orange", (0, 0), (460, 88), children=[
                 node("icon", [rect((-180, 3), (64, 64)), image("icon_ad")]),
@@ -246,11 +247,15 @@ def guardian_list(cls, sort):
     return window(cls, children, root_size=(700, 1100), root_pos=(0, -40))
 
 
-def stat_row(name, caption, value_name, pos, with_profit):
-    kids = [
-        label("caption", caption, 28, (-170, 0), (220, 48), lang=True, color="#DCE6FAFF", align="MiddleLeft"),
-        node(value_name, [rect((70, 0), (220, 48))] + text("0", 30, align="MiddleLeft")),
-    ]
+def stat_row(name, caption, value_name, pos, with_profit, caption_inside=False):
+    cap = label("caption", caption, 28, (-170, 0), (220, 48), lang=True, color="#DCE6FAFF", align="MiddleLeft")
+    value = [rect((70, 0), (220, 48))] + text("0", 30, align="MiddleLeft")
+    if caption_inside:
+        # The caption goes with the value: both hide while the guardian guards no floor.
+        cap["components"][0]["fields"]["anchoredPosition"] = [-240, 0]
+        kids = [node(value_name, value, [cap])]
+    else:
+        kids = [cap, node(value_name, value)]
     if with_profit:
         kids.append(node("txtProfit", [rect((220, 0), (120, 48))] + text("+0%", 28, "#8CF04AFF"),
                          active=False))
@@ -267,35 +272,36 @@ def ability(name, pos):
 def soldier_data():
     return window("SoldierDataWindow", [
         panel(),
-        node("txtName", [rect((0, 470), (520, 64))] + text("Rookie Rick", 44)),
-        node("txtQuality", [rect((0, 420), (460, 40))] + text("Common Guardian", 28, "#FFE07AFF"), [
+        node("txtName", [rect((0, 490), (520, 64))] + text("Rookie Rick", 44)),
+        node("txtQuality", [rect((0, 440), (460, 40))] + text("Common Guardian", 28, "#FFE07AFF"), [
             stars("stars", (0, -34)),
         ]),
-        node("imgCtrl", [rect((0, 250), (420, 250)), image("panel_cell", "#00000000", ray=True),
+        node("imgCtrl", [rect((0, 270), (420, 250)), image("panel_cell", "#00000000", ray=True),
                          {"type": "EventTrigger"}]),
-        node("imgIcon", [rect((0, 250), (200, 200)), image("Police101")]),
-        node("SoldierRoot", [rect((0, 150), (10, 10))], [node("Effect", [rect((0, 100), (10, 10))])]),
-        node("txtLevel", [rect((0, 104), (300, 44))] + text("Lv.1", 34)),
-        node("Fill", [rect((0, 58), (440, 42)), image("bar_bg", kind="Sliced", border=BAR_BORDER)], [
+        node("imgIcon", [rect((0, 270), (200, 200)), image("Police101")]),
+        node("SoldierRoot", [rect((0, 170), (10, 10))], [node("Effect", [rect((0, 100), (10, 10))])]),
+        node("txtLevel", [rect((0, 124), (300, 44))] + text("Lv.1", 34)),
+        node("Fill", [rect((0, 78), (440, 42)), image("bar_bg", kind="Sliced", border=BAR_BORDER)], [
             node("imgFill", [stretch((8, 8)), image("bar_fill_blue", kind="Filled", fillMethod="Horizontal",
                                                     fillOrigin=0, fillAmount=0)]),
             node("txtExp", [stretch((10, 0))] + text("0/0", 26)),
         ]),
-        stat_row("Position", "POSITION", "txtPos", (0, -4), False),
-        stat_row("Hp", "HP", "txtHP", (0, -58), True),
-        stat_row("Control", "DAMAGE", "txtControl", (0, -112), True),
-        ability("Ability1", (0, -190)),
-        ability("Ability2", (0, -284)),
-        button("btnUpgrade", "btn_green", (0, -390), (320, 96), "UPGRADE", font=38),
-        button("btnUpgradeAD", "btn_orange", (0, -390), (320, 96), children=[
+        stat_row("Position", "POSITION", "txtPos", (0, 16), False, caption_inside=True),
+        stat_row("Hp", "HP", "txtHP", (0, -38), True),
+        stat_row("Control", "DAMAGE", "txtControl", (0, -92), True),
+        ability("Ability1", (0, -170)),
+        ability("Ability2", (0, -262)),
+        button("btnUpgrade", "btn_green", (0, -362), (320, 92), "UPGRADE", font=38),
+        button("btnUpgradeAD", "btn_orange", (0, -362), (320, 92), children=[
             node("icon", [rect((-112, 3), (60, 60)), image("icon_ad")]),
             node("Text", [rect((34, 3), (220, 70))] + text("UPGRADE", 36, lang=True)),
         ]),
         node("btnRoot", [stretch()], [
             close_icon("btnClose", (-52, -52), (1, 1)),
-            button("btnSure", "btn_orange", (0, -478), (300, 84), "Assign", "txtSure", lang=False, font=34),
+            # A light face: the window tints it orange to assign and red to remove.
+            button("btnSure", "btn_grey", (0, -458), (300, 84), "Assign", "txtSure", lang=False, font=34),
         ]),
-    ], root_size=(660, 1040), root_pos=(0, -30))
+    ], root_size=(660, 1080), root_pos=(0, -30))
 
 
 def guard_card_cell():
