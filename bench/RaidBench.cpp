@@ -49,8 +49,8 @@ bool nextRaid(game::GameApp& app) {
     auto& raid = game::EnemyMgr::Instance();
     raid.SetEnemyAttackLevel(kRaidLevel);
     for (int i = 0; i < 1000 && raid.FightState() != game::EnemyFightState::WaitAttack; ++i) {
-        if (game::RewardTreasureWindow::IsOpen()) game::RewardTreasureWindow::Instance().Close();
-        if (game::EnemyVictoryWindow::IsOpen()) game::EnemyVictoryWindow::Instance().OnCloseClick();
+        if (game::RewardTreasureWindow::IsOpen()) game::WindowMgr::Instance().CloseWindow<game::RewardTreasureWindow>();
+        if (game::EnemyVictoryWindow::IsOpen()) game::WindowMgr::Instance().CloseWindow<game::EnemyVictoryWindow>();
         app.engine().frame(0.3);
     }
     if (raid.FightState() != game::EnemyFightState::WaitAttack) return false;

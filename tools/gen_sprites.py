@@ -1219,6 +1219,108 @@ def farm_building(n):
     return ic.done()
 
 
+# =============================================================================
+# Raid windows: guardian portraits, skill icons, stars, keys
+# =============================================================================
+
+# Each guardian's cap and skin, by table order (ids 101 to 112).
+GUARDIAN_LOOKS = [
+    ("#2F6FD6", "#FFD9B0"), ("#2FA35A", "#F2C39A"), ("#6A7285", "#C98E62"), ("#D9822B", "#FFE0C2"),
+    ("#E0E6EE", "#F5C7A4"), ("#8A4DF0", "#D9A177"), ("#1F9C9C", "#8D5A3B"), ("#C9262B", "#F2C39A"),
+    ("#4A5A7A", "#FFD9B0"), ("#F7C531", "#C98E62"), ("#3B1A75", "#8D5A3B"), ("#FF6F3C", "#FFE0C2"),
+]
+
+
+def mix_hex(c0, c1, t):
+    a, b = c0.lstrip("#"), c1.lstrip("#")
+    return "#" + "".join("%02X" % round(int(a[k:k + 2], 16) * (1 - t) + int(b[k:k + 2], 16) * t)
+                         for k in (0, 2, 4))
+
+
+def guardian_portrait(i):
+    """A guardian's head: a peaked cap with a star badge over a round face."""
+    cap, skin = GUARDIAN_LOOKS[i]
+    ic = Icon()
+    ic.part([circle_path(50, 58, 32)], skin, mix_hex(skin, "#7E4220", 0.25), split=70)
+    eyes_dots(ic, 60, 4.5)
+    ic.line(arc_points(50, 70, 10, 7, 0.4, math.pi - 0.4, 12), 3.5, INK, outline=False)
+    crown = [(18, 40), (22, 18)] + arc_points(50, 18, 28, 12, math.pi, 2 * math.pi, 24) + [(82, 40)]
+    ic.part([crown], cap, mix_hex(cap, INK, 0.35), split=30)
+    ic.part([[(12, 40), (88, 40), (80, 50), (20, 50)]], INK, outline=False)
+    ic.part([star_path(50, 28, 9, 4)], GOLD, GOLD_DARK, split=30)
+    return ic.done()
+
+
+def shield_at(ic, color, dark):
+    ic.part([[(50, 10), (84, 22), (80, 56), (50, 90), (20, 56), (16, 22)]], color, dark, split=50)
+
+
+def ability_icon(kind):
+    ic = Icon()
+    if kind == "INCOME_BOOST":
+        for i in range(3):
+            y = 80 - i * 11
+            ic.part([rrect_path(14, y - 8, 58, y + 8, 8)], GOLD, GOLD_DARK, split=y + 1)
+        ic.part([[(66, 70), (66, 40), (56, 40), (74, 16), (92, 40), (82, 40), (82, 70)]], GREEN, GREEN_DARK,
+                split=44)
+    elif kind == "DAMAGE_BOOST":
+        bolt_at(ic)
+    elif kind == "BLOOAD_BOOST":
+        ic.part([heart_path(46, 54, 36)], RED, RED_DARK, split=58)
+        ic.part([[(70, 44), (70, 26), (62, 26), (78, 8), (94, 26), (86, 26), (86, 44)]], GREEN, GREEN_DARK,
+                split=28)
+    elif kind == "HEAL_BLOOAD":
+        ic.part([heart_path(50, 52, 40)], PINK, RED_DARK, split=58)
+        ic.part([[(44, 30), (56, 30), (56, 44), (70, 44), (70, 56), (56, 56), (56, 70), (44, 70), (44, 56),
+                  (30, 56), (30, 44), (44, 44)]], WHITE, outline=False)
+    elif kind == "DAMGETAP_BOOST":
+        finger = rrect_path(36, 12, 54, 62, 9)
+        fist = rrect_path(30, 48, 84, 94, 16)
+        ic.part([fist, finger], WHITE, PAPER_DARK, split=82)
+        bolt_at(ic, 24, -24, 0.4)
+    elif kind == "DECREASE_DAMAGE":
+        shield_at(ic, BLUE, BLUE_DARK)
+        ic.part([[(50, 24), (70, 32), (67, 54), (50, 74)]], WHITE, outline=False)
+    else:  # a skill not reached yet: a padlock
+        ic.line(arc_points(50, 44, 16, 18, math.pi, 2 * math.pi, 20), 8, STEEL_DARK)
+        ic.part([rrect_path(24, 42, 76, 88, 8)], GREY, GREY_DARK, split=66)
+        ic.flat([circle_path(50, 60, 6), [(47, 60), (53, 60), (54, 74), (46, 74)]], INK)
+    return ic.done()
+
+
+def icon_star():
+    ic = Icon()
+    ic.part([star_path(50, 54, 44, 20)], GOLD, GOLD_DARK, split=58)
+    ic.shine(40, 38, 5, 8, 0.5)
+    return ic.done()
+
+
+def icon_key():
+    ic = Icon()
+    ic.part([circle_path(32, 50, 20)], GOLD, GOLD_DARK, split=54)
+    ic.flat([circle_path(32, 50, 8)], INK)
+    ic.part([[(48, 44), (92, 44), (92, 56), (84, 56), (84, 68), (74, 68), (74, 56), (48, 56)]], GOLD,
+            GOLD_DARK, split=52)
+    return ic.done()
+
+
+def icon_guardian():
+    ic = Icon()
+    shield_at(ic, BLUE, BLUE_DARK)
+    ic.part([star_path(50, 48, 20, 9)], GOLD, GOLD_DARK, split=50)
+    return ic.done()
+
+
+def card_back():
+    """The cover of a dealt guardian card: a question mark on a blue card."""
+    ic = Icon()
+    ic.part([rrect_path(14, 6, 86, 94, 10)], BLUE, BLUE_DARK, split=60)
+    ic.flat([rrect_path(22, 14, 78, 86, 7)], "#2B7FD9")
+    ic.line(arc_points(50, 38, 13, 13, math.pi, 2.3 * math.pi, 20) + [(50, 58)], 8, WHITE, outline=False)
+    ic.flat([circle_path(50, 72, 5)], WHITE)
+    return ic.done()
+
+
 SPRITES = {
     # panels and frames
     "panel_navy": (lambda: panel(NAVY, NAVY_DEEP, NAVY_RIM_TOP, NAVY_RIM), PANEL_BORDER),
@@ -1317,6 +1419,15 @@ for _n in range(1, len(FARM_SITES) + 1):
     SPRITES["farm_site%d" % _n] = (_variant(farm_site, _n), None)
 for _n in range(1, 5):
     SPRITES["iconBuiliding%d" % _n] = (_variant(farm_building, _n), None)
+for _i in range(len(GUARDIAN_LOOKS)):
+    SPRITES["Police%d" % (101 + _i)] = (_variant(guardian_portrait, _i), None)
+for _kind in ("INCOME_BOOST", "DAMAGE_BOOST", "BLOOAD_BOOST", "HEAL_BLOOAD", "DAMGETAP_BOOST", "DECREASE_DAMAGE",
+              "None"):
+    SPRITES["Ability_" + _kind] = (_variant(ability_icon, _kind), None)
+SPRITES["icon_star"] = (icon_star, None)
+SPRITES["icon_key"] = (icon_key, None)
+SPRITES["icon_guardian"] = (icon_guardian, None)
+SPRITES["card_back"] = (card_back, None)
 
 
 def main(argv=None):

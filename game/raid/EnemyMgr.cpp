@@ -222,8 +222,8 @@ engine::Routine EnemyMgr::RunClearEnemy() {
 
 engine::Routine EnemyMgr::RunShowWin(double lose) {
     co_await engine::wait::seconds(1.25);
-    EnemyVictoryWindow::Instance().Open();
-    EnemyVictoryWindow::Instance().SetData(ToolMgr::Instance().ACNumToRound(lose, 3));
+    WindowMgr::Instance().OpenWindow<EnemyVictoryWindow>();
+    if (auto* win = EnemyVictoryWindow::Instance()) win->SetData(ToolMgr::Instance().ACNumToRound(lose, 3));
     CoShowWin = nullptr;
 }
 

@@ -1,67 +1,109 @@
 #include "game/raid/GuardCardWindow.h"
 
-#include "engine/log/Log.h"
-#include "game/core/Send.h"
+#include "engine/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "game/core/SettingsMgr.h"
-#include "game/raid/SoldierInfo.h"
+#include "game/core/Util.h"
+#include "game/raid/ChooseSoldierWindow.h"
+#include "game/raid/GuardCarMgr.h"
+#include "game/raid/RaidWindowUtil.h"
 #include "game/services/AdManager.h"
-#include "game/ui/WindowMgr.h"
 
 namespace game {
 
+STRATA_REGISTER_WINDOW(GuardCardWindow);
+
+using raid_ui::objectOf;
+
+namespace {
+constexpr int kAdListener = 1;
+constexpr int kClaimListener = 2;
+}  // namespace
+
 bool GuardCardWindow::IsOpen() { return WindowMgr::Instance().IsOpen(kName); }
 
-void GuardCardWindow::Open() {
-    WindowMgr::Instance().OpenWindow(kName);
+void GuardCardWindow::InitCtrl() {
+    engine::SceneObject* go = object();
+    btnAD = Util::GetChildControl<engine::ui::Button>(go, "Root/BtnLayout/btnAds");
+    btnClaim = Util::GetChildControl<engine::ui::Button>(go, "Root/BtnLayout/btnClaim");
+    txtSelect = go->find("Root/txtSelect");
+    cardTemplate = go->find("Root/cards/GuardCard");
+    Util::SetExpandActive(cardTemplate, false);
+}
+
+void GuardCardWindow::InitMsg() {
+    if (btnAD) btnAD->addListener(this, kAdListener, [this] { OnAdClick(); });
+    if (btnClaim) btnClaim->addListener(this, kClaimListener, [this] { OnClaimClick(); });
+    Send::RegisterMsg(SendType::ChooseSoldierCar, Listener<&GuardCardWindow::OnChooseSoldierCar>(this));
+}
+
+void GuardCardWindow::ClearMsg() {
+    if (btnAD) btnAD->removeListener(this, kAdListener);
+    if (btnClaim) btnClaim->removeListener(this, kClaimListener);
+    Send::UnregisterMsg(SendType::ChooseSoldierCar, Listener<&GuardCardWindow::OnChooseSoldierCar>(this));
+}
+
+void GuardCardWindow::OnPreOpen() {
     ChooseCount = 0;
     IsChoose = false;
-    cards.clear();
-    for (int i = 0; i < length; ++i) cards.push_back({GuardCarMgr::Instance().GetCardReward(), false});
+    for (int i = 0; i < length; ++i) {
+        if (static_cast<size_t>(i) >= itemProxyList.size()) {
+            if (!cardTemplate) break;
+            engine::SceneObject* go =
+                engine::cloneObject(engine::Engine::current().scene(), *cardTemplate, cardTemplate->parent());
+            if (!go) break;
+            itemProxyList.push_back(std::make_unique<GuardCardItemView>(go));
+        }
+        itemProxyList[static_cast<size_t>(i)]->SetData(GuardCarMgr::Instance().GetCardReward(), i);
+    }
+    RefreshTip();
 }
 
-bool GuardCardWindow::OnCardClick(int index) {
-    if (!IsOpen() || IsChoose || index < 0 || index >= static_cast<int>(cards.size())) return false;
-    Card& card = cards[static_cast<size_t>(index)];
-    if (card.isChoose || !card.reward.soldierInfo) return false;
-    card.isChoose = true;
-    SettingsMgr::Instance().PlaySound(SoundType::Click);
-    SoldierInfo* guardian = card.reward.soldierInfo;
-    if (card.reward.IsNew) {
-        guardian->Unlock();
-        engine::logInfo("[raid] card " + std::to_string(index) + ": guardian " + std::to_string(guardian->ID()) +
-                        " joins");
-    } else {
-        guardian->AddExp(card.reward.Exp);
-        engine::logInfo("[raid] card " + std::to_string(index) + ": guardian " + std::to_string(guardian->ID()) + " +" +
-                        std::to_string(card.reward.Exp) + " EXP");
-    }
-    Send::SendMsg(SendType::ChooseSoldierCar);
+void GuardCardWindow::OnClose() {
+    GuardCarMgr::Instance().ClearCarReward();
+    for (auto& card : itemProxyList) card->ClearData();
+    BaseWindow::OnClose();
+}
+
+void GuardCardWindow::OnChooseSoldierCar(const Args&) {
     IsChoose = true;
     ++ChooseCount;
-    return true;
+    SetOpenCards(false);
+    RefreshTip();
 }
 
-bool GuardCardWindow::OnAdClick() {
-    if (!IsOpen() || !IsShowAd()) return false;
+void GuardCardWindow::SetOpenCards(bool on) {
+    for (auto& card : itemProxyList)
+        if (!card->isChoose) card->SetInteractable(on);
+}
+
+void GuardCardWindow::RefreshTip() {
+    Util::SetExpandActive(objectOf(btnClaim), IsChoose);
+    Util::SetExpandActive(objectOf(btnAD), IsChoose && ChooseCount < length);
+    Util::SetExpandActive(txtSelect, !IsChoose);
+}
+
+void GuardCardWindow::OnAdClick() {
     SettingsMgr::Instance().PlaySound(SoundType::Click);
-    ZarnGames::AdManager::Instance()->ShowRewardAD(ZarnGames::AdType::GuardianCard,
-                                                   [] { GuardCardWindow::Instance().IsChoose = false; });
-    return true;
+    auto* ads = ZarnGames::AdManager::Instance();
+    if (!ads) return;
+    engine::Ref<GuardCardWindow> self(this);
+    ads->ShowRewardAD(ZarnGames::AdType::GuardianCard, [self] {
+        auto* win = self.get();
+        if (!win || !win->hasOpen) return;
+        win->IsChoose = false;
+        win->RefreshTip();
+        win->SetOpenCards(true);
+    });
 }
 
-bool GuardCardWindow::OnClaimClick() {
-    if (!IsOpen() || !IsShowClaim()) return false;
+void GuardCardWindow::OnClaimClick() {
     SettingsMgr::Instance().PlaySound(SoundType::Click);
-    WindowMgr::Instance().OpenWindow("ChooseSoldierWindow");
-    WindowMgr::Instance().CloseWindow("TopDataWindow");
-    Close();
-    return true;
-}
-
-void GuardCardWindow::Close() {
-    WindowMgr::Instance().CloseWindow(kName);
-    GuardCarMgr::Instance().ClearCarReward();
-    cards.clear();
+    auto& windows = WindowMgr::Instance();
+    windows.OpenWindow<ChooseSoldierWindow>();
+    windows.CloseWindow("TopDataWindow");
+    windows.CloseWindow<GuardCardWindow>();
 }
 
 }  // namespace game

@@ -1,39 +1,48 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
-#include "game/core/Singleton.h"
-#include "game/raid/GuardCarMgr.h"
+#include "engine/ui/Button.h"
+#include "game/core/Send.h"
+#include "game/raid/GuardCardItemView.h"
+#include "game/ui/BaseWindowWrapper.h"
 
 namespace game {
 
-// The guardian-card draw. Until its window lands this keeps its rules without a picture: opened by name through
-// the window manager it deals three cards; one is revealed free and each further one after an ad; a new
-// guardian is unlocked, a known one gets the card's EXP; Claim closes it and opens the guardian choice.
-class GuardCardWindow : public Singleton<GuardCardWindow> {
+// The guardian-card draw after the guardian ad: three cards dealt face down; one is revealed free and each
+// further one after an ad, so at most three. A new guardian joins, a known one gets the card's EXP. Claim closes
+// it and opens the guardian choice.
+class GuardCardWindow : public BaseWindowWrapper<GuardCardWindow> {
+    STRATA_COMPONENT(GuardCardWindow)
 public:
     static constexpr const char* kName = "GuardCardWindow";
     static constexpr int length = 3;
 
     static bool IsOpen();
-    void Open();
-    // Tapping card `index`; false when it is revealed, empty, or no pick is open.
-    bool OnCardClick(int index);
-    bool IsShowAd() const { return IsChoose && ChooseCount < length; }
-    bool IsShowClaim() const { return IsChoose; }
-    bool OnAdClick();
-    bool OnClaimClick();
+    void RefreshTip();
+    void OnAdClick();
+    void OnClaimClick();
 
-    struct Card {
-        CardReward reward;
-        bool isChoose = false;
-    };
-    std::vector<Card> cards;
+    engine::ui::Button* btnAD = nullptr;
+    engine::ui::Button* btnClaim = nullptr;
+    engine::SceneObject* txtSelect = nullptr;
+    engine::SceneObject* cardTemplate = nullptr;
+    std::vector<std::unique_ptr<GuardCardItemView>> itemProxyList;
     int ChooseCount = 0;
     bool IsChoose = false;
 
+protected:
+    void InitCtrl() override;
+    void InitMsg() override;
+    void ClearMsg() override;
+    void OnPreOpen() override;
+    void OnClose() override;
+
 private:
-    void Close();
+    void OnChooseSoldierCar(const Args&);
+    // The cards still face down take taps again (or stop taking them).
+    void SetOpenCards(bool on);
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
-// Player actions of the raid, for scenario scripts. The raid's windows and views are not built yet, so each
-// action calls what its button or tap is to call, through the same functions the stand-ins of those windows
-// keep; a press the rules refuse (a disabled button, a hidden one) is reported as an error of the script.
+// Player actions of the raid, for scenario scripts. Each presses the real button of its window, opened the way
+// the game opens it; a press the window refuses (a disabled button, a hidden one) is reported as an error of the
+// script. Taps on robbers stand in for the robber views' taps until those views land.
 #include <string>
 #include <vector>
 
@@ -8,10 +8,10 @@
 #include "game/core/ActionHelpers.h"
 #include "game/core/PlayerActions.h"
 #include "game/core/Send.h"
-#include "game/core/SettingsMgr.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorInfo.h"
+#include "game/raid/ChooseSoldierItemView.h"
 #include "game/raid/ChooseSoldierWindow.h"
 #include "game/raid/EnemyInfo.h"
 #include "game/raid/EnemyMgr.h"
@@ -19,11 +19,14 @@
 #include "game/raid/FightStartWindow.h"
 #include "game/raid/GuardCardWindow.h"
 #include "game/raid/RewardTreasureWindow.h"
+#include "game/raid/SoldierClickProxy.h"
 #include "game/raid/SoldierDataWindow.h"
 #include "game/raid/SoldierInfo.h"
 #include "game/raid/SoldierMgr.h"
 #include "game/raid/SoldiersWindow.h"
-#include "game/services/AdManager.h"
+#include "game/scene/FactoryView.h"
+#include "game/scene/FactoryViewMgr.h"
+#include "game/scene/FloorView.h"
 #include "game/ui/WindowMgr.h"
 
 namespace game {
@@ -32,19 +35,23 @@ namespace {
 
 using Args = std::vector<std::string>;
 using actions::intArg;
+using actions::press;
 
 // The raid panel, opened the way the raid button over the factory opens it, unless it is up already.
-void openRaidPanel() {
-    if (FightStartWindow::IsOpen()) return;
-    WindowMgr::Instance().OpenWindow(FightStartWindow::kName);
-    FightStartWindow::Instance().SetData();
+FightStartWindow* openRaidPanel() {
+    if (!FightStartWindow::IsOpen()) {
+        WindowMgr::Instance().OpenWindow(FightStartWindow::kName);
+        if (auto* panel = FightStartWindow::Instance()) panel->SetData();
+    }
+    return FightStartWindow::Instance();
 }
 
 std::string raidFight(const Args&) {
     if (EnemyMgr::Instance().FightState() != EnemyFightState::WaitAttack)
         return "no wave waits: the Fight button is disabled";
-    openRaidPanel();
-    if (!FightStartWindow::Instance().OnFightClick()) return "the Fight button cannot be pressed";
+    FightStartWindow* panel = openRaidPanel();
+    if (!panel) return "the raid panel cannot be shown";
+    if (!press(panel->btnFight)) return "the Fight button cannot be pressed";
     return {};
 }
 
@@ -61,13 +68,16 @@ std::string raidTap(const Args& a) {
 }
 
 std::string raidChest(const Args&) {
-    if (!RewardTreasureWindow::IsOpen()) return "the victory chest is not open";
-    if (!RewardTreasureWindow::Instance().OnBtnSureClick()) return "the chest's button is not shown yet";
+    auto* chest = RewardTreasureWindow::Instance();
+    if (!RewardTreasureWindow::IsOpen() || !chest) return "the victory chest is not open";
+    if (!press(chest->btnSure)) return "the chest's button is not shown yet";
     return {};
 }
 
 std::string raidClose(const Args&) {
-    if (!EnemyVictoryWindow::Instance().OnCloseClick()) return "the defeat window is not open";
+    auto* win = EnemyVictoryWindow::Instance();
+    if (!EnemyVictoryWindow::IsOpen() || !win) return "the defeat window is not open";
+    if (!press(win->btnClsoe)) return "the defeat window's close button cannot be pressed";
     return {};
 }
 
@@ -93,20 +103,49 @@ FloorInfo* guardPost(int floorID, std::string& error) {
     return error.empty() ? floor : nullptr;
 }
 
-// The details window of a guardian, opened from the choice window of `floor` (or from the list without one).
-SoldierDataWindow& openDetails(SoldierInfo* s, FloorInfo* floor) {
+// The cell of guardian `s` in a list window's grid.
+ChooseSoldierItemView* cellOf(SoldierListView& list, SoldierInfo* s) {
+    for (auto& cell : list.itemProxyList)
+        if (cell->IsShown() && cell->CurSoldierInfo == s) return cell.get();
+    return nullptr;
+}
+
+// The details of a guardian through a tap on its cell: in the choice window of `floor`, or in the guardian list
+// without one. Null (and `error` set) when no cell shows it.
+SoldierDataWindow* openDetails(SoldierInfo* s, FloorInfo* floor, std::string& error) {
+    auto& windows = WindowMgr::Instance();
+    ChooseSoldierItemView* cell = nullptr;
     if (floor) {
-        ChooseSoldierWindow::Instance().SetData(floor);
-        WindowMgr::Instance().OpenWindow("ChooseSoldierWindow");
+        // A tap on the floor's empty guard post, or on the guardian standing there.
+        if (auto* choice = ChooseSoldierWindow::Instance()) {
+            choice->SetData(floor);
+            windows.CloseWindow("TopDataWindow");
+            windows.OpenWindow<ChooseSoldierWindow>();
+            cell = cellOf(choice->list, s);
+        }
+    } else if (auto* list = SoldiersWindow::Instance()) {
+        // The top panel's guardian button.
+        list->SetData();
+        windows.OpenWindow<SoldiersWindow>();
+        windows.CloseWindow("TopDataWindow");
+        cell = cellOf(list->list, s);
     }
-    WindowMgr::Instance().OpenWindow(SoldierDataWindow::kName);
-    SoldierDataWindow::Instance().SetData(s, floor);
+    if (!cell || !press(cell->btn)) {
+        error = "no cell shows guardian " + std::to_string(s->ID());
+        return nullptr;
+    }
     return SoldierDataWindow::Instance();
 }
 
-void closeDetails(bool fromFloor) {
-    SoldierDataWindow::Instance().OnCloseClick();
-    if (fromFloor) WindowMgr::Instance().CloseWindow("ChooseSoldierWindow");
+// Leaves the details with its close button, then the list window it was opened from.
+void closeDetails(SoldierDataWindow* win, bool fromFloor) {
+    if (win) press(win->btnClose);
+    if (fromFloor) {
+        if (auto* choice = ChooseSoldierWindow::Instance(); choice && ChooseSoldierWindow::IsOpen())
+            press(choice->btnClose);
+    } else if (auto* list = SoldiersWindow::Instance(); list && SoldiersWindow::IsOpen()) {
+        press(list->btnClose);
+    }
 }
 
 std::string guardianPlace(const Args& a) {
@@ -118,13 +157,30 @@ std::string guardianPlace(const Args& a) {
     if (!floor) return error;
     SoldierInfo* s = unlockedGuardian(id, error);
     if (!s) return error;
-    SoldierDataWindow& win = openDetails(s, floor);
-    if (win.IsRemove()) {
-        closeDetails(true);
+    SoldierDataWindow* win = openDetails(s, floor, error);
+    if (!win) return error;
+    if (win->IsRemove()) {
+        closeDetails(win, true);
         return "guardian " + std::to_string(id) + " already stands on floor " + std::to_string(floorID);
     }
-    win.OnSureClick();
-    closeDetails(true);
+    const bool pressed = press(win->btnSure);
+    closeDetails(win, true);
+    return pressed ? std::string() : "the Assign button cannot be pressed";
+}
+
+// A tap on a floor's guard post in the factory scene: the choice window for an empty post, the details of the
+// guardian standing there otherwise. Scripts press on-screen controls only; the post is a 3D collider, so this
+// calls what its tap calls.
+std::string guardianPost(const Args& a) {
+    int floorID = 0;
+    if (auto e = intArg(a, 0, floorID, "FLOOR"); !e.empty()) return e;
+    std::string error;
+    FloorInfo* floor = guardPost(floorID, error);
+    if (!floor) return error;
+    FactoryView* factory = FactoryViewMgr::Instance().GetFactoryViewFromID(floor->FactoryInfo->FactoryID);
+    FloorView* view = factory ? factory->GetFloorViewWithID(floorID) : nullptr;
+    if (!view || !view->btnClickProxy) return "floor " + std::to_string(floorID) + " shows no guard post";
+    view->btnClickProxy->onColliderClick();
     return {};
 }
 
@@ -136,10 +192,15 @@ std::string guardianRemove(const Args& a) {
     if (!floor) return error;
     if (!floor->UseSoldierInfo) return "floor " + std::to_string(floorID) + " has no guardian";
     // A tap on the floor's guardian opens its details for that floor, where the button reads "Remove".
-    SoldierDataWindow& win = openDetails(floor->UseSoldierInfo, floor);
-    win.OnSureClick();
-    closeDetails(false);
-    return {};
+    auto& windows = WindowMgr::Instance();
+    windows.CloseWindow("TopDataWindow");
+    windows.OpenWindow<SoldierDataWindow>();
+    SoldierDataWindow* win = SoldierDataWindow::Instance();
+    if (!win) return "the guardian details cannot be shown";
+    win->SetData(floor->UseSoldierInfo, floor);
+    const bool pressed = press(win->btnSure);
+    closeDetails(win, false);
+    return pressed ? std::string() : "the Remove button cannot be pressed";
 }
 
 std::string guardianUpgrade(const Args& a) {
@@ -150,10 +211,11 @@ std::string guardianUpgrade(const Args& a) {
     std::string error;
     SoldierInfo* s = unlockedGuardian(id, error);
     if (!s) return error;
-    SoldierDataWindow& win = openDetails(s, nullptr);
-    const bool pressed = ad ? win.OnUpgradeADClick() : win.OnUpgradeClick();
-    // The ad's reward may come a frame later: the window stays open for it when it was asked for.
-    if (!ad) closeDetails(false);
+    SoldierDataWindow* win = openDetails(s, nullptr, error);
+    if (!win) return error;
+    const bool pressed = press(ad ? win->btnUpgradeAD : win->btnUpgrade);
+    // The ad's reward comes some frames later: the window stays open for it when it was asked for.
+    if (!ad || !pressed) closeDetails(win, false);
     if (!pressed)
         return ad ? "the ad upgrade is hidden: the EXP reaches the next level" : "not enough EXP for the next level";
     return {};
@@ -167,49 +229,57 @@ std::string guardianRelive(const Args& a) {
     if (!s) return error;
     if (s->fightState != FightState::Death || !s->CurFloorInfo)
         return "guardian " + std::to_string(id) + " shows no revive button";
+    // The revive button over the guardian's model (its view is built elsewhere) calls this.
     s->TryRelive();
     return {};
 }
 
 std::string airSupport(const Args&) {
-    openRaidPanel();
-    if (!FightStartWindow::Instance().OnAdClick()) return "the raid panel offers no air support now";
+    FightStartWindow* panel = openRaidPanel();
+    if (!panel) return "the raid panel cannot be shown";
+    if (!press(panel->btnAd)) return "the raid panel offers no air support now";
     return {};
 }
 
 std::string guardCardDraw(const Args&) {
     if (SoldierMgr::Instance().m_isFirstUnlockSoldier) return "the guardian button is hidden until the first guardian";
     // The guardian list, as the top panel's guardian button opens it, then its add button.
-    WindowMgr::Instance().OpenWindow("SoldiersWindow");
-    SettingsMgr::Instance().PlaySound(SoundType::Click);
-    ZarnGames::AdManager::Instance()->ShowRewardAD(ZarnGames::AdType::get_guardian, [] {
-        Send::SendMsg(SendType::SetChestData);
-        WindowMgr::Instance().CloseWindow("SoldiersWindow");
-        WindowMgr::Instance().OpenWindow("TopDataWindow");
-        GuardCardWindow::Instance().Open();
-    });
+    auto* list = SoldiersWindow::Instance();
+    if (!list) return "the guardian list cannot be shown";
+    if (!SoldiersWindow::IsOpen()) {
+        list->SetData();
+        WindowMgr::Instance().OpenWindow<SoldiersWindow>();
+        WindowMgr::Instance().CloseWindow("TopDataWindow");
+    }
+    if (!press(list->btnAdd)) return "the guardian list's ad button cannot be pressed";
     return {};
 }
 
 std::string guardCardPick(const Args& a) {
     int index = 0;
     if (auto e = intArg(a, 0, index, "INDEX"); !e.empty()) return e;
-    auto& win = GuardCardWindow::Instance();
-    if (!GuardCardWindow::IsOpen()) return "the card window is not open";
-    if (win.IsChoose) return "a card was revealed: a further one comes after the window's ad";
-    if (!win.OnCardClick(index)) return "card " + std::to_string(index) + " cannot be revealed";
+    auto* win = GuardCardWindow::Instance();
+    if (!GuardCardWindow::IsOpen() || !win) return "the card window is not open";
+    if (win->IsChoose) return "a card was revealed: a further one comes after the window's ad";
+    if (index < 0 || index >= static_cast<int>(win->itemProxyList.size()))
+        return "card " + std::to_string(index) + " cannot be revealed";
+    auto& card = *win->itemProxyList[static_cast<size_t>(index)];
+    if (!card.reward.soldierInfo || !press(card.btnCard))
+        return "card " + std::to_string(index) + " cannot be revealed";
     return {};
 }
 
 std::string guardCardAd(const Args&) {
-    if (!GuardCardWindow::IsOpen()) return "the card window is not open";
-    if (!GuardCardWindow::Instance().OnAdClick()) return "the card window shows no ad button";
+    auto* win = GuardCardWindow::Instance();
+    if (!GuardCardWindow::IsOpen() || !win) return "the card window is not open";
+    if (!press(win->btnAD)) return "the card window shows no ad button";
     return {};
 }
 
 std::string guardCardClaim(const Args&) {
-    if (!GuardCardWindow::IsOpen()) return "the card window is not open";
-    if (!GuardCardWindow::Instance().OnClaimClick()) return "reveal a card first";
+    auto* win = GuardCardWindow::Instance();
+    if (!GuardCardWindow::IsOpen() || !win) return "the card window is not open";
+    if (!press(win->btnClaim)) return "reveal a card first";
     return {};
 }
 
@@ -220,6 +290,7 @@ std::string guardCardClaim(const Args&) {
     PlayerActions::Register("raid.close", "", raidClose);
     PlayerActions::Register("guardian.place", "FLOOR ID", guardianPlace);
     PlayerActions::Register("guardian.remove", "FLOOR", guardianRemove);
+    PlayerActions::Register("guardian.post", "FLOOR", guardianPost);
     PlayerActions::Register("guardian.upgrade", "ID [ad]", guardianUpgrade);
     PlayerActions::Register("guardian.relive", "ID", guardianRelive);
     PlayerActions::Register("airsupport", "", airSupport);

@@ -60,6 +60,8 @@ void SoldierMgr::EachMsg(F&& f) {
     f(SendType::SetChestData, Listener<&SoldierMgr::OnSetChestData>(this));
     f(SendType::TryAddSoldierInfo, Listener<&SoldierMgr::OnTryAddSoldierInfo>(this));
     f(SendType::TryAddSoldierInfoEXP, Listener<&SoldierMgr::OnTryAddSoldierInfoEXP>(this));
+    f(SendType::TryOpenChest, Listener<&SoldierMgr::OnTryOpenChest>(this));
+    f(SendType::TryRewardKey, Listener<&SoldierMgr::OnTryRewardKey>(this));
 }
 
 void SoldierMgr::InitMsg() {
@@ -295,8 +297,8 @@ void SoldierMgr::OnSoldierWin(const Args& args) {
 engine::Routine SoldierMgr::RunVictoryChest(double gold) {
     co_await engine::wait::seconds(1.0);
     ResetSoldierBlood();
-    RewardTreasureWindow::Instance().Open();
-    RewardTreasureWindow::Instance().SetData(gold, RewardSoldierList, false);
+    WindowMgr::Instance().OpenWindow<RewardTreasureWindow>();
+    if (auto* chest = RewardTreasureWindow::Instance()) chest->SetData(gold, RewardSoldierList, false);
     coChest = nullptr;
 }
 
@@ -353,11 +355,54 @@ void SoldierMgr::OnSetChestData(const Args&) {
     m_openCount = 0;
     isRewardSoldier = false;
     BestReward = {};
-    if (SoldierInfo* best = GetChestBestSoldier()) {
-        BestReward.soldierInfo = best;
-        BestReward.IconName = best->GetIconName();
-        BestReward.StrCount = std::to_string(best->ChestBonusExpValue());
+    if (SoldierInfo* best = GetChestBestSoldier()) SetChestData(best, BestReward);
+}
+
+int64_t SoldierMgr::SetChestData(SoldierInfo* soldierInfo, ChestReward& chest) {
+    chest.soldierInfo = soldierInfo;
+    chest.IconName = soldierInfo->GetIconName();
+    const int64_t exp = soldierInfo->ChestBonusExpValue();
+    chest.StrCount = std::to_string(exp);
+    return exp;
+}
+
+std::vector<SoldierInfo*> SoldierMgr::GetRewardUseSoldiers(int count, bool) {
+    std::vector<SoldierInfo*> pool;
+    for (SoldierInfo* s : soldierInfoList)
+        if (s->IsUnlock() && s->SoldierLevel() < 1000) pool.push_back(s);
+    std::vector<SoldierInfo*> picked;
+    while (static_cast<int>(picked.size()) < count && !pool.empty())
+        picked.push_back(ToolMgr::Instance().RandomAndRemove(pool));
+    return picked;
+}
+
+ChestReward SoldierMgr::GetChestReward() {
+    if (m_openCount == 9) {
+        if (BestReward.soldierInfo) AddNewSoldierInfo(BestReward.soldierInfo);
+        return BestReward;
     }
+    isRewardSoldier = true;
+    ChestReward chest;
+    const std::vector<SoldierInfo*> picked = GetRewardUseSoldiers(1, false);
+    if (picked.empty()) return chest;
+    const int64_t exp = SetChestData(picked.front(), chest);
+    picked.front()->AddExp(exp);
+    return chest;
+}
+
+void SoldierMgr::OnTryOpenChest(const Args& args) {
+    int index = 0;
+    if (!ArgAt(args, 0, index)) return;
+    if (m_keyCount <= 0) return;
+    m_keyCount = std::max(0, m_keyCount - 1);
+    ++m_openCount;
+    lastChestReward = GetChestReward();
+    Send::SendMsg(SendType::OpenChest, MakeArgs(index, &lastChestReward));
+}
+
+void SoldierMgr::OnTryRewardKey(const Args&) {
+    m_keyCount = 3;
+    Send::SendMsg(SendType::RefreshRewardChest);
 }
 
 void SoldierMgr::OnTryAddSoldierInfo(const Args&) {

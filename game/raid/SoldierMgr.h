@@ -83,6 +83,15 @@ public:
     int m_openCount = 0;
     bool isRewardSoldier = false;
     ChestReward BestReward;
+    // The chest last opened: the OpenChest message carries it.
+    ChestReward lastChestReward;
+
+    // The chest data of `soldierInfo` (icon, and its chest EXP as text); returns that EXP.
+    int64_t SetChestData(SoldierInfo* soldierInfo, ChestReward& chest);
+    // Up to `count` distinct unlocked guardians below the level cap, drawn without weights.
+    std::vector<SoldierInfo*> GetRewardUseSoldiers(int count, bool isWeight);
+    // The ninth open gives the best reward; any other gives chest EXP to a random guardian.
+    ChestReward GetChestReward();
 
 private:
     engine::Routine RunVictoryChest(double gold);
@@ -99,6 +108,8 @@ private:
     void OnSetChestData(const Args& args);
     void OnTryAddSoldierInfo(const Args& args);
     void OnTryAddSoldierInfoEXP(const Args& args);
+    void OnTryOpenChest(const Args& args);
+    void OnTryRewardKey(const Args& args);
     template <class F>
     void EachMsg(F&& f);
 

@@ -326,7 +326,7 @@ void FactoryView::RefreshFightBtnFor(const FactoryInfo* raidTarget) {
 
 void FactoryView::OnBtnFightClick() {
     WindowMgr::Instance().OpenWindow(FightStartWindow::kName);
-    FightStartWindow::Instance().SetData();
+    if (auto* panel = FightStartWindow::Instance()) panel->SetData();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -248,9 +248,9 @@ void FloorView::OnBtnClickEvent(SoldierInfo* soldier) {
     windows.CloseWindow<TopDataWindow>();
     if (soldier) {
         windows.OpenWindow("SoldierDataWindow");
-        SoldierDataWindow::Instance().SetData(soldier, FloorInfo);
+        if (auto* details = SoldierDataWindow::Instance()) details->SetData(soldier, FloorInfo);
     } else {
-        ChooseSoldierWindow::Instance().SetData(FloorInfo);
+        if (auto* choice = ChooseSoldierWindow::Instance()) choice->SetData(FloorInfo);
         windows.OpenWindow("ChooseSoldierWindow");
     }
     Send::SendMsg(SendType::HideFlyReward);

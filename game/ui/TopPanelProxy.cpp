@@ -231,7 +231,7 @@ void TopPanelProxy::AddButtons() {
             if (!target || (target == FactoryMgr::Instance().GetCurrentFactory() &&
                             enemy.fightState == EnemyFightState::WaitAttack)) {
                 WindowMgr::Instance().OpenWindow(FightStartWindow::kName);
-                FightStartWindow::Instance().SetData();
+                if (auto* panel = FightStartWindow::Instance()) panel->SetData();
             } else if (target == FactoryMgr::Instance().GetCurrentFactory()) {
                 Send::SendMsg(SendType::CameraToFightFloor);
             } else {

@@ -611,6 +611,101 @@ ROWS = [
         CN="派遣", DE="Zuweisen", ES="Asignar", FR="Affecter", ID="Tugaskan", IT="Assegna",
         JA="配置", KO="배치", PT="Designar", RU="Назначить", TH="มอบหมาย", TR="Görevlendir",
         VI="Phân công", ZH_TW="派遣")),
+    # Raid and guardian windows.
+    ("FIGHT", dict(
+        CN="战斗", DE="KAMPF", ES="LUCHAR", FR="COMBATTRE", ID="LAWAN", IT="COMBATTI", JA="戦う",
+        KO="전투", PT="LUTAR", RU="В БОЙ", TH="สู้", TR="SAVAŞ", VI="CHIẾN ĐẤU", ZH_TW="戰鬥")),
+    ("AIR SUPPORT", dict(
+        CN="空中支援", DE="LUFTSCHLAG", ES="APOYO AÉREO", FR="APPUI AÉRIEN", ID="BANTUAN UDARA",
+        IT="SUPPORTO AEREO", JA="航空支援", KO="공중 지원", PT="APOIO AÉREO", RU="АВИАУДАР",
+        TH="สนับสนุนทางอากาศ", TR="HAVA DESTEĞİ", VI="HỖ TRỢ TRÊN KHÔNG", ZH_TW="空中支援")),
+    ("AIR SUPPORT READY!", dict(
+        CN="空中支援已就绪！", DE="LUFTSCHLAG BEREIT!", ES="¡APOYO AÉREO LISTO!", FR="APPUI AÉRIEN PRÊT !",
+        ID="BANTUAN UDARA SIAP!", IT="SUPPORTO AEREO PRONTO!", JA="航空支援 準備完了！", KO="공중 지원 준비 완료!",
+        PT="APOIO AÉREO PRONTO!", RU="АВИАУДАР ГОТОВ!", TH="พร้อมสนับสนุนทางอากาศ!", TR="HAVA DESTEĞİ HAZIR!",
+        VI="HỖ TRỢ ĐÃ SẴN SÀNG!", ZH_TW="空中支援已就緒！")),
+    ("REWARDS", dict(
+        CN="奖励", DE="BELOHNUNGEN", ES="RECOMPENSAS", FR="RÉCOMPENSES", ID="HADIAH", IT="RICOMPENSE",
+        JA="報酬", KO="보상", PT="RECOMPENSAS", RU="НАГРАДЫ", TH="รางวัล", TR="ÖDÜLLER", VI="PHẦN THƯỞNG",
+        ZH_TW="獎勵")),
+    ("NEW", dict(
+        CN="新", DE="NEU", ES="NUEVO", FR="NOUV.", ID="BARU", IT="NUOVO", JA="NEW", KO="신규", PT="NOVO",
+        RU="НОВЫЙ", TH="ใหม่", TR="YENİ", VI="MỚI", ZH_TW="新")),
+    ("VICTORY!", dict(
+        CN="胜利！", DE="SIEG!", ES="¡VICTORIA!", FR="VICTOIRE !", ID="MENANG!", IT="VITTORIA!", JA="勝利！",
+        KO="승리!", PT="VITÓRIA!", RU="ПОБЕДА!", TH="ชนะแล้ว!", TR="ZAFER!", VI="CHIẾN THẮNG!", ZH_TW="勝利！")),
+    ("Your guardians drove the robbers off!", dict(
+        CN="你的守卫赶走了劫匪！", DE="Deine Wächter haben die Räuber vertrieben!",
+        ES="¡Tus guardianes ahuyentaron a los ladrones!", FR="Tes gardiens ont chassé les voleurs !",
+        ID="Penjagamu mengusir para perampok!", IT="I tuoi guardiani hanno scacciato i ladri!",
+        JA="ガーディアンが強盗を追い払った！", KO="가디언이 강도를 물리쳤습니다!",
+        PT="Seus guardiões expulsaram os ladrões!", RU="Твои стражи прогнали грабителей!",
+        TH="ผู้พิทักษ์ของคุณไล่โจรไปแล้ว!", TR="Muhafızların soyguncuları kovdu!",
+        VI="Hộ vệ đã đánh đuổi bọn cướp!", ZH_TW="你的守衛趕走了劫匪！")),
+    ("DEFEAT", dict(
+        CN="失败", DE="NIEDERLAGE", ES="DERROTA", FR="DÉFAITE", ID="KALAH", IT="SCONFITTA", JA="敗北",
+        KO="패배", PT="DERROTA", RU="ПОРАЖЕНИЕ", TH="พ่ายแพ้", TR="YENİLGİ", VI="THẤT BẠI", ZH_TW="失敗")),
+    ("The robbers stole", dict(
+        CN="劫匪抢走了", DE="Die Räuber haben gestohlen", ES="Los ladrones robaron", FR="Les voleurs ont pris",
+        ID="Perampok mencuri", IT="I ladri hanno rubato", JA="強盗に奪われた額", KO="강도가 훔쳐 간 금액",
+        PT="Os ladrões roubaram", RU="Грабители унесли", TH="โจรขโมยไป", TR="Soyguncuların çaldığı",
+        VI="Bọn cướp đã lấy", ZH_TW="劫匪搶走了")),
+    ("GUARDIAN EXP", dict(
+        CN="守卫经验", DE="WÄCHTER-EP", ES="EXP DE GUARDIANES", FR="EXP DES GARDIENS", ID="EXP PENJAGA",
+        IT="EXP DEI GUARDIANI", JA="ガーディアン経験値", KO="가디언 경험치", PT="EXP DOS GUARDIÕES",
+        RU="ОПЫТ СТРАЖЕЙ", TH="EXP ผู้พิทักษ์", TR="MUHAFIZ TP", VI="EXP HỘ VỆ", ZH_TW="守衛經驗")),
+    ("GUARDIANS", dict(
+        CN="守卫", DE="WÄCHTER", ES="GUARDIANES", FR="GARDIENS", ID="PENJAGA", IT="GUARDIANI",
+        JA="ガーディアン", KO="가디언", PT="GUARDIÕES", RU="СТРАЖИ", TH="ผู้พิทักษ์", TR="MUHAFIZLAR",
+        VI="HỘ VỆ", ZH_TW="守衛")),
+    ("NEW GUARDIAN", dict(
+        CN="新守卫", DE="NEUER WÄCHTER", ES="NUEVO GUARDIÁN", FR="NOUVEAU GARDIEN", ID="PENJAGA BARU",
+        IT="NUOVO GUARDIANO", JA="新しいガーディアン", KO="새 가디언", PT="NOVO GUARDIÃO", RU="НОВЫЙ СТРАЖ",
+        TH="ผู้พิทักษ์ใหม่", TR="YENİ MUHAFIZ", VI="HỘ VỆ MỚI", ZH_TW="新守衛")),
+    ("POSITION", dict(
+        CN="岗位", DE="POSTEN", ES="PUESTO", FR="POSTE", ID="POS", IT="POSTO", JA="配置先", KO="배치",
+        PT="POSTO", RU="ПОСТ", TH="ประจำการ", TR="NÖBET", VI="VỊ TRÍ", ZH_TW="崗位")),
+    ("HP", dict(
+        CN="生命", DE="LP", ES="PV", FR="PV", ID="HP", IT="PS", JA="HP", KO="HP", PT="PV", RU="ОЗ",
+        TH="HP", TR="CAN", VI="HP", ZH_TW="生命")),
+    ("DAMAGE", dict(
+        CN="伤害", DE="SCHADEN", ES="DAÑO", FR="DÉGÂTS", ID="SERANGAN", IT="DANNI", JA="攻撃力", KO="공격력",
+        PT="DANO", RU="УРОН", TH="พลังโจมตี", TR="HASAR", VI="SÁT THƯƠNG", ZH_TW="傷害")),
+    ("UPGRADE", dict(
+        CN="升级", DE="VERBESSERN", ES="MEJORAR", FR="AMÉLIORER", ID="TINGKATKAN", IT="POTENZIA",
+        JA="強化", KO="강화", PT="MELHORAR", RU="УЛУЧШИТЬ", TH="อัปเกรด", TR="GELİŞTİR", VI="NÂNG CẤP",
+        ZH_TW="升級")),
+    ("Tap a card to reveal a guardian", dict(
+        CN="点击一张卡牌，揭晓守卫", DE="Tippe auf eine Karte, um einen Wächter aufzudecken",
+        ES="Toca una carta para descubrir un guardián", FR="Touche une carte pour révéler un gardien",
+        ID="Ketuk kartu untuk membuka penjaga", IT="Tocca una carta per scoprire un guardiano",
+        JA="カードをタップしてガーディアンを公開", KO="카드를 눌러 가디언을 확인하세요",
+        PT="Toque numa carta para revelar um guardião", RU="Коснись карты, чтобы открыть стража",
+        TH="แตะการ์ดเพื่อเปิดดูผู้พิทักษ์", TR="Bir muhafızı görmek için karta dokun",
+        VI="Chạm vào thẻ để lật hộ vệ", ZH_TW="點擊一張卡牌，揭曉守衛")),
+    ("ONE MORE", dict(
+        CN="再来一张", DE="NOCH EINE", ES="UNA MÁS", FR="UNE DE PLUS", ID="SATU LAGI", IT="UN'ALTRA",
+        JA="もう1枚", KO="한 장 더", PT="MAIS UMA", RU="ЕЩЁ ОДНУ", TH="อีกใบ", TR="BİR TANE DAHA",
+        VI="THÊM MỘT", ZH_TW="再來一張")),
+    ("TREASURE KEYS", dict(
+        CN="宝藏钥匙", DE="SCHATZSCHLÜSSEL", ES="LLAVES DEL TESORO", FR="CLÉS AU TRÉSOR", ID="KUNCI HARTA",
+        IT="CHIAVI DEL TESORO", JA="宝のカギ", KO="보물 열쇠", PT="CHAVES DO TESOURO", RU="КЛЮЧИ К КЛАДУ",
+        TH="กุญแจสมบัติ", TR="HAZİNE ANAHTARLARI", VI="CHÌA KHÓA KHO BÁU", ZH_TW="寶藏鑰匙")),
+    ("Open every chest to win a guardian!", dict(
+        CN="打开所有宝箱即可赢得守卫！", DE="Öffne jede Truhe und gewinne einen Wächter!",
+        ES="¡Abre todos los cofres para ganar un guardián!", FR="Ouvre tous les coffres pour gagner un gardien !",
+        ID="Buka semua peti untuk memenangkan penjaga!", IT="Apri tutti i forzieri per vincere un guardiano!",
+        JA="全部の宝箱を開けてガーディアンをゲット！", KO="상자를 모두 열면 가디언을 얻습니다!",
+        PT="Abra todos os baús para ganhar um guardião!", RU="Открой все сундуки и получи стража!",
+        TH="เปิดหีบทุกใบเพื่อรับผู้พิทักษ์!", TR="Bir muhafız kazanmak için tüm sandıkları aç!",
+        VI="Mở hết rương để nhận một hộ vệ!", ZH_TW="打開所有寶箱即可贏得守衛！")),
+    ("+3 KEYS", dict(
+        CN="+3 钥匙", DE="+3 SCHLÜSSEL", ES="+3 LLAVES", FR="+3 CLÉS", ID="+3 KUNCI", IT="+3 CHIAVI",
+        JA="カギ+3", KO="열쇠 +3", PT="+3 CHAVES", RU="+3 КЛЮЧА", TH="+3 กุญแจ", TR="+3 ANAHTAR",
+        VI="+3 CHÌA KHÓA", ZH_TW="+3 鑰匙")),
+    ("COLLECT", dict(
+        CN="领取", DE="EINSAMMELN", ES="RECOGER", FR="RÉCUPÉRER", ID="AMBIL", IT="RACCOGLI", JA="受け取る",
+        KO="받기", PT="COLETAR", RU="ЗАБРАТЬ", TH="รับ", TR="TOPLA", VI="NHẬN", ZH_TW="領取")),
     ("level {0} unlock", dict(
         CN="{0}级解锁", DE="Ab Stufe {0} frei", ES="Se desbloquea en el nivel {0}",
         FR="Débloqué au niveau {0}", ID="Terbuka di level {0}", IT="Si sblocca al livello {0}",

@@ -364,6 +364,13 @@ TEST_F(BoostMgrFlyTest, TheFlyingRewardComesAfterSixtyCountedSeconds) {
     EXPECT_EQ(probe.flyShown, 2);
 }
 
+// This fixture has no window templates: a window counts as open while its name is in the open list.
+void markOpen(const std::string& name, bool on) {
+    auto& open = game::WindowMgr::Instance().openNow;
+    std::erase(open, name);
+    if (on) open.push_back(name);
+}
+
 TEST_F(BoostMgrFlyTest, TheClockHoldsWhileSomethingBlocksIt) {
     struct Case {
         const char* name;
@@ -378,8 +385,8 @@ TEST_F(BoostMgrFlyTest, TheClockHoldsWhileSomethingBlocksIt) {
          [](bool on) {
              game::EnemyMgr::Instance().fightState = on ? game::EnemyFightState::Attack : game::EnemyFightState::None;
          }},
-        {"guardian list window open", [](bool on) { game::SoldiersWindow::Instance().hasOpen = on; }},
-        {"guardian choice window open", [](bool on) { game::ChooseSoldierWindow::Instance().hasOpen = on; }},
+        {"guardian list window open", [](bool on) { markOpen(game::SoldiersWindow::kName, on); }},
+        {"guardian choice window open", [](bool on) { markOpen(game::ChooseSoldierWindow::kName, on); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -76,18 +76,17 @@ TEST_F(RaidFightTest, VictoryRaisesTheLevelAndTheChestPaysItsGoldOnce) {
     EXPECT_EQ(floor(1).GetFloorFightState(), FloorFightState::None);
 
     seconds(1.0);
-    auto& chest = RewardTreasureWindow::Instance();
     ASSERT_TRUE(RewardTreasureWindow::IsOpen());
     EXPECT_EQ(guardian(101).SoldierExp(), promised);  // granted when the chest shows
     const double gold = CurrencyMgr::Instance().Gold();
-    ASSERT_TRUE(chest.OnBtnSureClick());
+    ASSERT_EQ(call("raid.chest"), "");
     EXPECT_NEAR(CurrencyMgr::Instance().Gold(), gold + reward, 1.0);
     // A second press while the lid opens finds no button.
-    EXPECT_FALSE(chest.OnBtnSureClick());
+    EXPECT_NE(call("raid.chest"), "");
     seconds(1.0);
-    EXPECT_FALSE(chest.OnBtnSureClick());
+    EXPECT_NE(call("raid.chest"), "");
     seconds(0.35);
-    ASSERT_TRUE(chest.OnBtnSureClick());
+    ASSERT_EQ(call("raid.chest"), "");
     EXPECT_FALSE(RewardTreasureWindow::IsOpen());
     EXPECT_NEAR(CurrencyMgr::Instance().Gold(), gold + reward, 1.0);
     EXPECT_EQ(guardian(101).SoldierExp(), promised);
@@ -134,7 +133,8 @@ TEST_F(RaidFightTest, DefeatTakesThirtySecondsOfIncomeFromGoldThenCoin) {
         EXPECT_NEAR(CurrencyMgr::Instance().Gold(), c.goldAfter * lose, 1.0);
         seconds(1.3);
         ASSERT_TRUE(EnemyVictoryWindow::IsOpen());
-        EXPECT_EQ(EnemyVictoryWindow::Instance().txtDes, "-" + ToolMgr::Instance().ACNumToRound(c.taken * lose, 3));
+        EXPECT_EQ(EnemyVictoryWindow::Instance()->txtDes->text,
+                  "-" + ToolMgr::Instance().ACNumToRound(c.taken * lose, 3));
         app.reset();
     }
 }
@@ -149,7 +149,7 @@ TEST_F(RaidFightTest, RobberBackFromAnEarlierWaveDoesNotLoseTheNextRaid) {
     for (int i = 0; i < 4; ++i) ASSERT_EQ(call("raid.tap", {"1"}), "");
     ASSERT_EQ(raid().EnemyAttackLevel(), 2);
     seconds(2.0);
-    RewardTreasureWindow::Instance().Close();
+    WindowMgr::Instance().CloseWindow<RewardTreasureWindow>();
 
     // The same robbers run the next wave: none wins the raid during the run-in.
     MsgCount msgs;
@@ -245,7 +245,7 @@ TEST_F(RaidFightTest, FailureExpCountsTheFightTimeOfTheWholeSeriesOfLosses) {
         const int64_t paid = static_cast<int64_t>(std::floor(total * 2.5f * 0.5f));
         exp += paid;
         EXPECT_EQ(guardian(101).SoldierExp(), exp);
-        ASSERT_TRUE(EnemyVictoryWindow::Instance().OnCloseClick());
+        ASSERT_EQ(call("raid.close"), "");
         guardian(101).Relive();
     }
 }

@@ -149,23 +149,26 @@ TEST_F(RosterTest, CardWindowRevealsOneFreeAndTwoAfterAds) {
     ASSERT_EQ(call("guardcard.draw"), "");
     frames(testing_support::kAdFrames);
     ASSERT_TRUE(GuardCardWindow::IsOpen());
-    auto& win = GuardCardWindow::Instance();
+    auto* win = GuardCardWindow::Instance();
+    ASSERT_NE(win, nullptr);
     MsgCount msgs;
     msgs.listen({SendType::AddSoldierInfoSuccess});
-    ASSERT_TRUE(win.OnCardClick(0));
-    EXPECT_TRUE(win.cards[0].reward.soldierInfo->IsUnlock());
-    EXPECT_FALSE(win.OnCardClick(1));  // the next reveal waits for the ad
+    ASSERT_EQ(call("guardcard.pick", {"0"}), "");
+    EXPECT_TRUE(win->itemProxyList[0]->reward.soldierInfo->IsUnlock());
+    EXPECT_NE(call("guardcard.pick", {"1"}), "");  // the next reveal waits for the ad
     for (int i = 1; i < 3; ++i) {
-        ASSERT_TRUE(win.OnAdClick());
+        ASSERT_EQ(call("guardcard.ad"), "");
         frames(testing_support::kAdFrames);
-        ASSERT_TRUE(win.OnCardClick(i));
+        ASSERT_EQ(call("guardcard.pick", {std::to_string(i)}), "");
     }
-    EXPECT_FALSE(win.IsShowAd());
-    EXPECT_TRUE(win.IsShowClaim());
+    EXPECT_NE(call("guardcard.ad"), "") << "no fourth card";
     // A card's new guardian comes without the notice the guard posts blink on.
     EXPECT_EQ(msgs.count(SendType::AddSoldierInfoSuccess), 0);
     msgs.stop({SendType::AddSoldierInfoSuccess});
-    ASSERT_TRUE(win.OnClaimClick());
+    ASSERT_EQ(call("guardcard.claim"), "");
+    frames(30);
+    EXPECT_FALSE(GuardCardWindow::IsOpen());
+    EXPECT_TRUE(game::WindowMgr::Instance().IsOpen("ChooseSoldierWindow"));
     EXPECT_TRUE(GuardCarMgr::Instance().lastCardRewardList.empty());
 }
 
@@ -224,8 +227,8 @@ TEST_F(RosterDrawTest, GuardiansWithoutWeightGiveNoRewardAndNoCardInsteadOfNull)
     EXPECT_EQ(call("guardcard.draw"), "");
     frames(testing_support::kAdFrames);
     ASSERT_TRUE(GuardCardWindow::IsOpen());
-    for (const auto& card : GuardCardWindow::Instance().cards) EXPECT_EQ(card.reward.soldierInfo, nullptr);
-    EXPECT_FALSE(GuardCardWindow::Instance().OnCardClick(0));
+    for (const auto& card : GuardCardWindow::Instance()->itemProxyList) EXPECT_EQ(card->reward.soldierInfo, nullptr);
+    EXPECT_NE(call("guardcard.pick", {"0"}), "");
 }
 
 TEST_F(RosterDrawTest, ChestExpStaysWithinItsRandomBand) {

@@ -321,12 +321,16 @@ TEST_F(FactoryViewTest, FightButtonOnlyForTheWaitingTarget) {
         }
     }
     // A click opens the fight window. Without a raid target the button stays hidden.
+    writeTemplate("ui/Win_FightStartWindow",
+                  R"({"name": "Win_FightStartWindow", "components": [{"type": "RectTransform"},
+                      {"type": "FightStartWindow"}, {"type": "WindowInfo"}]})");
     build(1, 1);
     enemy.fightState = game::EnemyFightState::WaitAttack;
     v->RefreshFightBtnFor(&factory(1));
     v->btnFight->click();
     EXPECT_TRUE(opened("FightStartWindow"));
-    EXPECT_EQ(game::FightStartWindow::Instance().setDataCount, 1);
+    ASSERT_NE(game::FightStartWindow::Instance(), nullptr);
+    EXPECT_EQ(game::FightStartWindow::Instance()->setDataCount, 1);
     v->RefreshFightBtn();
     EXPECT_FALSE(shownC(v->btnFight));
 }

@@ -446,9 +446,15 @@ TEST_F(FloorViewTest, GuardPostOpensTheGuardianWindows) {
     EXPECT_TRUE(shown(v.platformGO));
     EXPECT_TRUE(shown(v.btnClickProxy));
 
+    // Bare windows: the floor view only hands them their data.
+    for (const char* name : {"ChooseSoldierWindow", "SoldierDataWindow"})
+        writeTemplate(std::string("ui/Win_") + name, std::string(R"({"name": "Win_)") + name +
+                                                         R"(", "components": [{"type": "RectTransform"}, {"type": ")" +
+                                                         name + R"("}, {"type": "WindowInfo"}]})");
     auto& windows = WindowMgr::Instance();
     v.btnClickProxy->onColliderClick();
-    EXPECT_EQ(ChooseSoldierWindow::Instance().floorInfo, &f);
+    ASSERT_NE(ChooseSoldierWindow::Instance(), nullptr);
+    EXPECT_EQ(ChooseSoldierWindow::Instance()->floorInfo, &f);
     ASSERT_FALSE(windows.opened.empty());
     EXPECT_EQ(windows.opened.back(), "ChooseSoldierWindow");
     EXPECT_EQ(probe.hideFlyReward, 1);
@@ -459,8 +465,9 @@ TEST_F(FloorViewTest, GuardPostOpensTheGuardianWindows) {
     EXPECT_FALSE(shown(v.btnClickProxy->btnGO)) << "the post shows the guardian instead of its button";
     v.btnClickProxy->onColliderClick();
     EXPECT_EQ(windows.opened.back(), "SoldierDataWindow");
-    EXPECT_EQ(SoldierDataWindow::Instance().SoldierInfo, &guardian);
-    EXPECT_EQ(SoldierDataWindow::Instance().EnterFloorInfo, &f);
+    ASSERT_NE(SoldierDataWindow::Instance(), nullptr);
+    EXPECT_EQ(SoldierDataWindow::Instance()->SoldierInfo, &guardian);
+    EXPECT_EQ(SoldierDataWindow::Instance()->EnterFloorInfo, &f);
     EXPECT_EQ(probe.hideFlyReward, 2);
 
     f.UseSoldierInfo = nullptr;
