@@ -38,8 +38,10 @@
 #include "game/raid/AirSupportMgr.h"
 #include "game/raid/BulletViewMgr.h"
 #include "game/raid/EnemyMgr.h"
+#include "game/raid/EnemyViewMgr.h"
 #include "game/raid/GuardCarMgr.h"
 #include "game/raid/SoldierMgr.h"
+#include "game/raid/SoldierViewMgr.h"
 #include "game/scene/CameraViewMgr.h"
 #include "game/scene/FactoryViewMgr.h"
 #include "game/services/ConnectionMgr.h"
@@ -123,6 +125,8 @@ void Launch::InitView() {
     FarmRandomRewardMgr::Instance().Init();
     FarmDecorationMgr::Instance().Init();
     FactoryViewMgr::Instance().Init();
+    SoldierViewMgr::Instance().Init();
+    EnemyViewMgr::Instance().Init();
     BulletViewMgr::Instance().Init();
 }
 
@@ -149,6 +153,8 @@ void Launch::UpdateView() {
     FactoryViewMgr::Instance().Update();
     CameraViewMgr::Instance().Update();
     FarmChainMgr::Instance().Update();
+    SoldierViewMgr::Instance().Update();
+    EnemyViewMgr::Instance().Update();
     BulletViewMgr::Instance().Update();
     FarmRandomRewardMgr::Instance().Update();
 }
