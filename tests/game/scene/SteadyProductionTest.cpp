@@ -35,6 +35,7 @@
 #include "game/scene/LineProduct.h"
 #include "game/scene/ProductLineProxy.h"
 #include "game/scene/ProductView.h"
+#include "game/raid/EnemyMgr.h"
 #include "game/scene/ShalfItemView.h"
 #include "game/ui/WindowMgr.h"
 #include "tests/support/ShippedGame.h"
@@ -230,6 +231,8 @@ protected:
 
 TEST_P(SteadyProductionTest, NothingButOnDemandProductModelsIsAddedToTheScene) {
     ASSERT_NO_FATAL_FAILURE(buildFloors());
+    // A raid wave brings its robber models and takes them away again: this census is of the production alone.
+    EnemyMgr::Instance().SetIsShowEnemy(false);
     nextCollect = clock + GetParam().collectEvery;
     while (clock < kWarmUp) frame();
 
