@@ -1888,7 +1888,7 @@ KNOWN_MESHES = {"box", "bevelBox", "cylinder", "cone", "sphere", "capsule", "pla
 FIGURE_SCALE = 0.045          # the capsule's radius x 2 (the unit capsule is 1 across and 2 tall)
 FIGURE_TOP = 0.17
 FIGURE_BLOOD_Y = 0.235
-FIGURE_BLOOD_SCALE = 0.0012   # canvas units to world units: the 100-unit bar is 0.12 across
+FIGURE_BLOOD_SCALE = 0.0016   # canvas units to world units: the 100-unit bar is 0.16 across
 ENEMY_CAPS = ["#2B2B33", "#7A2E2E", "#2F4A7A", "#3E6B3A"]      # one cap colour per robber model
 ENEMY_SKINS = ["#5B5F6B", "#8A5A3C", "#6C4F8F", "#4F7F87"]     # the four skins a raid level picks from
 BOSS_SKINS = ["#B0312C", "#C7821F", "#6B2FA0", "#1F7F5C"]
@@ -1975,7 +1975,9 @@ def blood_bar(fill_sprite, extra=()):
              [ui("imgFill", (0, 0), (96, 10), [image(fill_sprite, kind="Filled", fillMethod="Horizontal",
                                                      fillOrigin=0, fillAmount=1)])], active=False)
     return world_canvas("Blood", (0, FIGURE_BLOOD_Y, -0.02), FIGURE_BLOOD_SCALE, (140, 60),
-                        [bar, ui("DamageRoot", (0, 0), (10, 10))] + list(extra))
+                        # Damage numbers rise in a band 150 to 250 units below their anchor: this one puts the band
+                        # just above the bar.
+                        [bar, ui("DamageRoot", (0, 260), (10, 10))] + list(extra))
 
 
 def figure(name, skin, cap_colour, weapon_colour, blood, comps, boss=False, controller="Anim/Enemy"):
@@ -1997,7 +1999,7 @@ def robber_template(index, boss=False):
     name = "EnemyBoss" if boss else f"Enemy{index}"
     tip = ui("TipClick", (38, 40), (44, 44), [image("icon_hand")], active=False)
     comps = [comp("EnemyClickProxy"), comp("WeaponProxy", weaponGO="Root/arm/gun"),
-             comp("BoxCollider", center=[0, FIGURE_TOP * 0.55, 0], size=[0.12, FIGURE_TOP * 1.2, 0.1])]
+             comp("BoxCollider", center=[0, FIGURE_TOP * 0.55, 0], size=[0.09, FIGURE_TOP * 1.2, 0.1])]
     return figure(name, {"material": "Materials/Enemy1"}, "#1B1B22" if boss else ENEMY_CAPS[index], "#2A2A2A",
                   blood_bar("bar_fill_red", [tip]), comps, boss=boss)
 
@@ -2015,7 +2017,7 @@ def guardian_template(soldier_id, i):
 
 
 def damage_tip():
-    return node("txtDamage", comps=[rect((0, -200), (160, 48)), text("-0", 30, "#F82727"),
+    return node("txtDamage", comps=[rect((0, -200), (160, 48)), text("-0", 40, "#F82727"),
                                     comp("DamageTipProxy")])
 
 
