@@ -357,8 +357,7 @@ bool ScriptRunner::runTap(const ScriptCommand& c, std::string& error) {
     if (auto hit = eng.ui().raycast(screen); hit.object)
         return error = "covered: the pointer hits " + hit.object->path(), false;
     if (const auto* first = eng.physics().pickAt(eng.scene(), screen); first != collider)
-        return error = "covered: the pointer hits " + (first ? first->object()->path() : std::string("nothing")),
-               false;
+        return error = "covered: the pointer hits " + (first ? first->object()->path() : std::string("nothing")), false;
     eng.input().pushPress(screen);
     eng.input().pushRelease(screen);
     for (int i = 0; i < 3; ++i)
