@@ -901,7 +901,7 @@ def floor_template(name, th):
         renderer("quad", th.back),
         comp("VisibleProxy"),
         comp("Animator", enabled=False, controller="Anim/FloorShow"),
-    ], children=[root, chamber_shell(th), guard_post(th), platform, node("AirSupport", (0.44, 0.08, -0.52))])
+    ], children=[root, chamber_shell(th), guard_post(th), platform, node("AirSupport", (0.36, 0.1, -0.52))])
 
 
 class Lcg:
@@ -1974,7 +1974,8 @@ def blood_bar(fill_sprite, extra=()):
     bar = ui("Fill", (0, 0), (100, 14), [image("bar_bg")],
              [ui("imgFill", (0, 0), (96, 10), [image(fill_sprite, kind="Filled", fillMethod="Horizontal",
                                                      fillOrigin=0, fillAmount=1)])], active=False)
-    return world_canvas("Blood", (0, FIGURE_BLOOD_Y, -0.02), FIGURE_BLOOD_SCALE, (140, 60),
+    # In front of the figure and of the floor's own panel, which stands nearer the camera than the walkway.
+    return world_canvas("Blood", (0, FIGURE_BLOOD_Y, -0.07), FIGURE_BLOOD_SCALE, (140, 60),
                         # Damage numbers rise in a band 150 to 250 units below their anchor: this one puts the band
                         # just above the bar.
                         [bar, ui("DamageRoot", (0, 260), (10, 10))] + list(extra))
@@ -2043,8 +2044,8 @@ def helicopter():
 
 def bullet():
     return node("Bullet", active=False, children=[
-        mesh("slug", "capsule", (0, 0, 0), (0.012, 0.014, 0.012), "#FFE07A", (0, 0, 90), shader="Unlit"),
-        mesh("trail", "box", (0.02, 0, 0), (0.03, 0.004, 0.004), "#FFB23E", shader="Unlit")])
+        mesh("slug", "capsule", (0, 0, 0), (0.02, 0.022, 0.02), "#FFE07A", (0, 0, 90), shader="Unlit"),
+        mesh("trail", "box", (0.035, 0, 0), (0.05, 0.008, 0.008), "#FFB23E", shader="Unlit")])
 
 
 def raid_prefabs(t):

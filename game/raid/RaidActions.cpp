@@ -1,6 +1,7 @@
-// Player actions of the raid, for scenario scripts. The raid's windows and views are not built yet, so each
-// action calls what its button or tap is to call, through the same functions the stand-ins of those windows
-// keep; a press the rules refuse (a disabled button, a hidden one) is reported as an error of the script.
+// Player actions of the raid, for scenario scripts. The raid's windows are not built yet, so each action calls
+// what its button is to call, through the same functions the stand-ins of those windows keep; a tap on a robber
+// runs the click of the robber's model. A press the rules refuse (a disabled button, a hidden one, a robber not
+// shown) is reported as an error of the script.
 #include <string>
 #include <vector>
 
