@@ -65,6 +65,11 @@ EnemyView* EnemyViewMgr::GetViewFromInfo(const EnemyInfo* info) const {
 int EnemyViewMgr::GetEnemyId() const { return EnemyMgr::Instance().EnemyAttackLevel() % 4; }
 
 void EnemyViewMgr::RefreshList() {
+    // A wave made again in place (a floor opened while it waits) reuses its robbers without clearing the views
+    // first: free the models still bound, or a robber would be shown twice.
+    for (auto& view : itemProxyList)
+        if (view->State == ItemState::InUse) view->ClearData();
+    if (bossView && bossView->State == ItemState::InUse) bossView->ClearData();
     auto& raid = EnemyMgr::Instance();
     FactoryInfo* factory = raid.FightFactotryInfo;
     if (!factory || !factory->IsUnlock() || !factory->IsCurrntChooseFactory()) return;

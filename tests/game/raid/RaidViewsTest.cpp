@@ -63,6 +63,11 @@ TEST_F(RaidViewsTest, TheWaveAndTheGuardianAreShownOnTheirModels) {
     FloorView* floor1 = FactoryViewMgr::Instance().currentFactoryView->GetFloorViewWithID(1);
     ASSERT_NE(floor1, nullptr);
     EXPECT_TRUE(g->ItemGO()->isDescendantOf(floor1->ItemGO));
+    // Built again for the same robbers (a wave made anew in place): still one model each.
+    Send::SendMsg(SendType::InitEnemyView);
+    int shown = 0;
+    for (auto& v : EnemyViewMgr::Instance().itemProxyList) shown += v->State == ItemState::InUse;
+    EXPECT_EQ(shown, 3);
 }
 
 TEST_F(RaidViewsTest, SkinAndJumpHeightFollowTheLevelAndTheFloor) {
@@ -155,6 +160,41 @@ TEST_F(RaidViewsTest, AGuardianShotFliesItsDistanceAndLandsItsDamageOnArrival) {
     EXPECT_EQ(hitGuard, g);
     EXPECT_TRUE(bullets.BulletUseViewList.empty());
     EXPECT_FALSE(b->ItemGO()->selfActive());
+    msgs.stop({SendType::SoldierHit});
+}
+
+TEST_F(RaidViewsTest, BulletsLandingTogetherAllHitWhileLongerFlightsGoOn) {
+    guardedWave();
+    SoldierInfo* g = &guardian(101);
+    // The wave waits staggered along its path: the last robber stands farthest from the guard post.
+    EnemyInfo* near = wave()[0];
+    EnemyInfo* far = wave()[0];
+    for (EnemyInfo* e : wave()) {
+        const float d = std::fabs(x(viewOf(e)->BulletTR()) - x(viewOf(g)->BulletTR()));
+        if (d < std::fabs(x(viewOf(near)->BulletTR()) - x(viewOf(g)->BulletTR()))) near = e;
+        if (d > std::fabs(x(viewOf(far)->BulletTR()) - x(viewOf(g)->BulletTR()))) far = e;
+    }
+    ASSERT_NE(near, far);
+    MsgCount msgs;
+    msgs.listen({SendType::SoldierHit});
+    Send::SendMsg(SendType::CreateSoldierBullet, MakeArgs(g, near));
+    Send::SendMsg(SendType::CreateSoldierBullet, MakeArgs(g, near));
+    Send::SendMsg(SendType::CreateSoldierBullet, MakeArgs(g, far));
+    auto& bullets = BulletViewMgr::Instance();
+    BulletView* longest = bullets.BulletUseViewList[2];
+    int frame = 0;
+    while (msgs.seen.empty() && frame++ < 600) this->frame();
+    ASSERT_EQ(msgs.seen.size(), 2u);
+    for (auto& [type, args] : msgs.seen) {
+        EnemyInfo* e = nullptr;
+        ASSERT_TRUE(ArgAt(args, 0, e));
+        EXPECT_EQ(e, near);
+    }
+    ASSERT_EQ(bullets.BulletUseViewList.size(), 1u);
+    EXPECT_EQ(bullets.BulletUseViewList[0], longest);
+    const float at = x(longest->ItemGO());
+    this->frame();
+    EXPECT_NE(x(longest->ItemGO()), at);
     msgs.stop({SendType::SoldierHit});
 }
 
