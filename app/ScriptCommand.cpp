@@ -199,7 +199,7 @@ std::string ScriptCommand::Words::rest(size_t k) const {
 std::span<const ScriptCommand::Entry> ScriptCommand::Table() {
     using R = ScriptRunner;
     // The handlers are the runner's own; this class is its friend.
-    static const std::array<Entry, 21> kTable{{
+    static const std::array<Entry, 22> kTable{{
         {"frames", "N", "run N frames", Kind::Frames, parseFrames, &R::runFrames},
         {"wait", "SECONDS", "run frames for that much game time", Kind::Wait, parseWait, &R::runWait},
         {"clock", "+SECONDS|-SECONDS", "move the device clock (kept across restart)", Kind::Clock, parseClockMove,
@@ -225,6 +225,8 @@ std::span<const ScriptCommand::Entry> ScriptCommand::Table() {
         {"call", "ACTION ARGS...", "a player action (below)", Kind::Call, parseCall, &R::runCall},
         {"click", "PATH", "a real press and release at the centre of the active object at PATH", Kind::Click, parsePath,
          &R::runClick},
+        {"tap", "PATH", "a real press and release on the scene object at PATH, where its collider is on screen now",
+         Kind::Tap, parsePath, &R::runTap},
         {"drag", "X1 Y1 X2 Y2 [FRAMES]", "the pointer goes down, moves over FRAMES frames (10) and goes up", Kind::Drag,
          parseDrag, &R::runDrag},
         {"screenshot", "FILE", "a PNG of the last frame (needs --offscreen)", Kind::Screenshot, parseText<kFileName>,

@@ -36,6 +36,7 @@ struct ScriptCommand {
         Call,            // call ACTION ARGS...
         Ad,              // ad reward | close | fail | nofill
         Buy,             // buy ok | fail REASON | cancel | pending | deferred | crash
+        Tap,             // tap PATH
     };
 
     // The words of a line after the command's name, as the check of its arguments sees them.

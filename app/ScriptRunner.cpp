@@ -11,6 +11,7 @@
 
 #include "app/ProfileFile.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "engine/text/Text.h"
@@ -335,6 +336,30 @@ bool ScriptRunner::runClick(const ScriptCommand& c, std::string& error) {
     if (!report.ok)
         return error = "covered: the pointer hits " + (report.hit ? report.hitPath : std::string("nothing")), false;
     // The press and the release are delivered over the next frames.
+    for (int i = 0; i < 3; ++i)
+        if (!frame()) break;
+    return true;
+}
+
+bool ScriptRunner::runTap(const ScriptCommand& c, std::string& error) {
+    // A moving object (a robber running in) is pressed where its collider's centre is on the screen this frame,
+    // through the scene camera; the press must reach that collider first, as a finger's would.
+    auto& eng = app_->engine();
+    engine::SceneObject* target = findByPath(eng.scene(), c.text);
+    if (!target || !target->treeActive()) return error = "no active object at " + c.text, false;
+    const auto* collider = target->get<engine::physics::Collider>();
+    if (!collider) return error = "the object at " + c.text + " has no collider to press", false;
+    const glm::vec3 p = engine::physics::PhysicsWorld::screenPointOf(*collider);
+    const glm::vec2 screen(p.x, p.y);
+    if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x >= static_cast<float>(eng.device().screenWidth) ||
+        p.y >= static_cast<float>(eng.device().screenHeight))
+        return error = "off screen: the object is not where a finger can press", false;
+    if (auto hit = eng.ui().raycast(screen); hit.object)
+        return error = "covered: the pointer hits " + hit.object->path(), false;
+    if (const auto* first = eng.physics().pickAt(eng.scene(), screen); first != collider)
+        return error = "covered: the pointer hits " + (first ? first->object()->path() : std::string("nothing")), false;
+    eng.input().pushPress(screen);
+    eng.input().pushRelease(screen);
     for (int i = 0; i < 3; ++i)
         if (!frame()) break;
     return true;

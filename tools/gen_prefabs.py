@@ -236,6 +236,7 @@ class Tables:
         self.worlds = read_table(assets, "world")
         self.antiques = read_table(assets, "antique")
         self.units = read_table(assets, "units")
+        self.soldiers = read_table(assets, "soldier")
         self.floor_by_id = {int(r["FloorID"]): r for r in self.floors}
         self.map_by_id = {int(r["Index"]): r for r in self.maps}
 
@@ -900,7 +901,7 @@ def floor_template(name, th):
         renderer("quad", th.back),
         comp("VisibleProxy"),
         comp("Animator", enabled=False, controller="Anim/FloorShow"),
-    ], children=[root, chamber_shell(th), guard_post(th), platform, node("AirSupport", (0.05, 0.1, -0.55))])
+    ], children=[root, chamber_shell(th), guard_post(th), platform, node("AirSupport", (0.36, 0.1, -0.52))])
 
 
 class Lcg:
@@ -1838,7 +1839,9 @@ FLOOR_COMPONENTS = {
 }
 
 # Animator triggers the scene code fires, by the template that must answer them.
-TRIGGERS = {"Drill": ["Show", "Idle"], "Collector": ["Show", "Idle"], "CoinCount": ["Show"], "GuardHint": ["Show", "Idle"]}
+TRIGGERS = {"Drill": ["Show", "Idle"], "Collector": ["Show", "Idle"], "CoinCount": ["Show"], "GuardHint": ["Show", "Idle"],
+            "Enemy": ["Idle", "Move", "Jump", "Damage", "ATK", "Death", "Win"],
+            "Soldier": ["Idle", "ATK", "Death", "DeathComplete"], "AttackHeli": ["Enter", "EnterComplete", "Out"]}
 
 # Component types and the field names each one reads; a misspelt field would be silently ignored.
 _GRAPHIC = ["color", "raycastTarget"]
@@ -1870,8 +1873,250 @@ KNOWN_COMPONENTS = {
     "Txt3DProxy": ["halfStr", "fullStr", "doubleStr"], "LangProxy": ["baseKey"],
     "VisibleProxy": [], "Txt3DModule": [], "LookCameraProxy": [], "MineProxy": [], "SoldierClickProxy": [],
     "AntiqueProxy": [], "PaintSurface": [], "TriggerClick": [],
+    "EnemyClickProxy": [], "WeaponProxy": ["weaponGO"], "AnimCallBack": [], "HitProxy": [], "DamageTipProxy": [],
 }
 KNOWN_MESHES = {"box", "bevelBox", "cylinder", "cone", "sphere", "capsule", "plane", "quad", "octahedron", "hexPrism"}
+
+
+# =============================================================================
+# Raid figures ("Prefab/Fight/<Name>", "Prefab/Bullet/Bullet")
+# =============================================================================
+# Robbers and guardians are capsule figures about 0.17 units tall standing on a floor's walking surface (their
+# origin at the feet, their face towards local +z, so a turn of 180 degrees shows it to the camera). The body
+# that turns is "Root"; the HP bar canvas "Blood" stays upright above the head, facing the camera.
+
+FIGURE_SCALE = 0.045          # the capsule's radius x 2 (the unit capsule is 1 across and 2 tall)
+FIGURE_TOP = 0.17
+FIGURE_BLOOD_Y = 0.235
+FIGURE_BLOOD_SCALE = 0.0016   # canvas units to world units: the 100-unit bar is 0.16 across
+ENEMY_CAPS = ["#2B2B33", "#7A2E2E", "#2F4A7A", "#3E6B3A"]      # one cap colour per robber model
+ENEMY_SKINS = ["#5B5F6B", "#8A5A3C", "#6C4F8F", "#4F7F87"]     # the four skins a raid level picks from
+BOSS_SKINS = ["#B0312C", "#C7821F", "#6B2FA0", "#1F7F5C"]
+GUARDIAN_COLOURS = ["#3D7BE0", "#2FA36B", "#E0A030", "#8A5AD0", "#D04A6A", "#2FB0C8", "#C06A2A", "#5A6AE0",
+                    "#3A9A3A", "#B04AB0", "#D0B030", "#4A8AB0", "#A05050"]
+
+
+def raid_materials():
+    m = {}
+    for i, c in enumerate(ENEMY_SKINS):
+        m[f"Enemy{i + 1}"] = {"shader": "Lit", "color": c}
+    for i, c in enumerate(BOSS_SKINS):
+        m[f"boss{i + 1}"] = {"shader": "Lit", "color": c}
+    return m
+
+
+def figure_clip(name, length, body, arm, loop=False, events=()):
+    """A clip of the figure's body ("skin") and gun arm ("arm") local positions and angles."""
+    tracks = []
+    if body:
+        tracks.append(("skin", "euler", body))
+    if arm:
+        tracks.append(("arm", "euler", arm))
+    s = anim_state(name, length, tracks, loop=loop)
+    if events:
+        s["events"] = [{"time": t, "function": "AnimCallBackEvent", "argument": a} for t, a in events]
+    return s
+
+
+def figure_states(jump=False):
+    sway = [(0, (0, 0, 0)), (0.4, (0, 0, 3)), (0.8, (0, 0, 0))]
+    run = [(0, (8, 0, -6)), (0.15, (8, 0, 6)), (0.3, (8, 0, -6))]
+    aim = [(0, (-90, 0, 0))]
+    kick = [(0, (-90, 0, 0)), (0.08, (-110, 0, 0)), (0.25, (-90, 0, 0))]
+    fall = [(0, (0, 0, 0)), (0.35, (-85, 0, 0))]
+    states = [figure_clip("Idle", 0.8, sway, [(0, (0, 0, 0))], loop=True),
+              figure_clip("ATK", 0.25, [(0, (0, 0, 0))], kick, loop=True),
+              figure_clip("Death", 0.35, fall, [(0, (0, 0, 0))]),
+              figure_clip("DeathComplete", 0.1, [(0, (-85, 0, 0))], [(0, (0, 0, 0))])]
+    if jump:
+        states += [figure_clip("Move", 0.3, run, [(0, (20, 0, 0))], loop=True),
+                   figure_clip("Jump", 0.2, [(0, (-15, 0, 0))], aim),
+                   figure_clip("infantry_jump_1_start", 0.2, [(0, (-15, 0, 0)), (0.2, (0, 0, 0))], aim),
+                   figure_clip("Damage", 0.2, [(0, (10, 0, 0)), (0.2, (0, 0, 0))], None),
+                   figure_clip("Win", 0.5, [(0, (0, 0, 0)), (0.25, (0, 0, 8)), (0.5, (0, 0, 0))],
+                               [(0, (-160, 0, 0))], loop=True)]
+    return states
+
+
+def figure_controller(triggers, jump=False):
+    tr = [{"from": "Any", "to": t, "trigger": t} for t in triggers]
+    return {"defaultState": "Idle", "states": figure_states(jump), "transitions": tr}
+
+
+def heli_controller():
+    hover = [(0, (0, 0, 0)), (0.6, (0, 0.012, 0)), (1.2, (0, 0, 0))]
+    spin = [(0, (0, 0, 0)), (0.15, (0, 360, 0))]
+
+    def clip(name, length, loop=False, events=(), tilt=None):
+        tracks = [("Rotor", "euler", spin), ("Body", "position", hover)]
+        if tilt:
+            tracks.append(("Body", "euler", tilt))
+        s = anim_state(name, length, tracks, loop=loop)
+        if events:
+            s["events"] = [{"time": t, "function": "AnimCallBackEvent", "argument": a} for t, a in events]
+        return s
+    return {"defaultState": "Hover",
+            "states": [clip("Hover", 1.2, loop=True), clip("Enter", 1.2, loop=True, tilt=[(0, (0, 0, -10))]),
+                       clip("EnterComplete", 1.2, loop=True),
+                       # Leaving: the nose dips, then "Complete" tells the view to fly off.
+                       clip("Out", 0.6, events=[(0.6, "Complete")], tilt=[(0, (0, 0, 0)), (0.6, (0, 0, -18))])],
+            "transitions": [{"from": "Any", "to": t, "trigger": t} for t in ("Enter", "EnterComplete", "Out")]}
+
+
+def raid_controllers():
+    return {"Enemy": figure_controller(["Idle", "Move", "Jump", "Damage", "ATK", "Death", "Win"], jump=True),
+            "Soldier": figure_controller(["Idle", "ATK", "Death", "DeathComplete"]),
+            "AttackHeli": heli_controller()}
+
+
+def blood_bar(fill_sprite, extra=()):
+    """The HP bar and the anchors above a figure's head (a world canvas of 140 x 60 units)."""
+    bar = ui("Fill", (0, 0), (100, 14), [image("bar_bg")],
+             [ui("imgFill", (0, 0), (96, 10), [image(fill_sprite, kind="Filled", fillMethod="Horizontal",
+                                                     fillOrigin=0, fillAmount=1)])], active=False)
+    # In front of the figure and of the floor's own panel, which stands nearer the camera than the walkway.
+    return world_canvas("Blood", (0, FIGURE_BLOOD_Y, -0.07), FIGURE_BLOOD_SCALE, (140, 60),
+                        # Damage numbers rise in a band 150 to 250 units below their anchor: this one puts the band
+                        # just above the bar.
+                        [bar, ui("DamageRoot", (0, 260), (10, 10))] + list(extra))
+
+
+def figure(name, skin, cap_colour, weapon_colour, blood, comps, boss=False, controller="Anim/Enemy"):
+    s = FIGURE_SCALE * (1.35 if boss else 1.0)
+    h = FIGURE_TOP * (1.35 if boss else 1.0)
+    body = [mesh("skin", "capsule", (0, h * 0.42, 0), (s * 1.1, h * 0.26, s), **skin),
+            mesh("head", "sphere", (0, h * 0.82, 0), (s * 0.85, s * 0.85, s * 0.85), "#F1C7A0"),
+            mesh("cap", "cylinder", (0, h * 0.93, 0), (s * 0.9, s * 0.22, s * 0.9), cap_colour),
+            mesh("visor", "box", (0, h * 0.9, s * 0.4), (s * 0.9, s * 0.07, s * 0.4), cap_colour),
+            mesh("eyes", "box", (0, h * 0.82, s * 0.4), (s * 0.6, s * 0.1, s * 0.06), "#1B1F2B", shader="Unlit"),
+            group("arm", [mesh("gun", "box", (0, 0, 0.035 * h / FIGURE_TOP), (s * 0.3, s * 0.3, s * 1.1),
+                               weapon_colour, children=[node("FirePos", (0, 0, 0.55))])],
+                  pos=(s * 0.62, h * 0.55, 0))]
+    root = group("Root", body, comps=[comp("Animator", controller=controller)])
+    return node(name, comps=comps, children=[root, node("BulletPos", (0, h * 0.55, 0)), blood])
+
+
+def robber_template(index, boss=False):
+    name = "EnemyBoss" if boss else f"Enemy{index}"
+    tip = ui("TipClick", (38, 40), (44, 44), [image("icon_hand")], active=False)
+    comps = [comp("EnemyClickProxy"), comp("WeaponProxy", weaponGO="Root/arm/gun"),
+             comp("BoxCollider", center=[0, FIGURE_TOP * 0.55, 0], size=[0.09, FIGURE_TOP * 1.2, 0.1])]
+    return figure(name, {"material": "Materials/Enemy1"}, "#1B1B22" if boss else ENEMY_CAPS[index], "#2A2A2A",
+                  blood_bar("bar_fill_red", [tip]), comps, boss=boss)
+
+
+def guardian_template(soldier_id, i):
+    colour = GUARDIAN_COLOURS[i % len(GUARDIAN_COLOURS)]
+    relive = ui("btnRelive", (0, 6), (110, 44), [image("btn_green", hits=True), comp("Button")], [
+        ui("imgBG", (0, 0), (110, 44), children=[label("txtTime", (0, 0), (100, 36), "90s", 24)])], active=False)
+    level_tip = ui("tipLevel", (0, 22), (30, 30), [image("icon_upgrade")], active=False)
+    emoji = ui("imgEmoj", (40, 34), (40, 40), [image("emoji0"), comp("Animator", controller="Anim/TeachBob")],
+               active=False)
+    comps = [comp("WeaponProxy", weaponGO="Root/arm/gun"), comp("HitProxy")]
+    return figure(f"Soldier{soldier_id}", {"color": colour}, shade(colour, -0.35), "#3A4150",
+                  blood_bar("bar_fill_blue", [relive, level_tip, emoji]), comps, controller="Anim/Soldier")
+
+
+def damage_tip():
+    return node("txtDamage", comps=[rect((0, -200), (160, 48)), text("-0", 40, "#F82727"),
+                                    comp("DamageTipProxy")])
+
+
+def helicopter():
+    hull = "#4D6B3C"
+    body = group("Body", [
+        mesh("hull", "capsule", (0, 0, 0), (0.11, 0.07, 0.09), hull, (0, 0, 90)),
+        mesh("glass", "sphere", (-0.06, 0.01, 0), (0.06, 0.05, 0.07), "#9FD8F0"),
+        mesh("tail", "box", (0.12, 0.015, 0), (0.16, 0.02, 0.02), hull),
+        mesh("fin", "box", (0.2, 0.04, 0), (0.02, 0.05, 0.01), hull),
+        mesh("skidL", "box", (0, -0.06, -0.035), (0.13, 0.008, 0.008), "#2A2A2A"),
+        mesh("skidR", "box", (0, -0.06, 0.035), (0.13, 0.008, 0.008), "#2A2A2A"),
+        mesh("gunL", "box", (-0.05, -0.035, -0.05), (0.05, 0.012, 0.012), "#2A2A2A"),
+        mesh("gunR", "box", (-0.05, -0.035, 0.05), (0.05, 0.012, 0.012), "#2A2A2A"),
+    ])
+    rotor = group("Rotor", [mesh("blade1", "box", (0, 0, 0), (0.26, 0.005, 0.014), "#333333"),
+                            mesh("blade2", "box", (0, 0, 0), (0.014, 0.005, 0.26), "#333333")], pos=(0, 0.05, 0))
+    guns = group("FirePos", [node("gun0", (-0.08, -0.035, -0.05)), node("gun1", (-0.08, -0.035, 0.05))])
+    heli = group("attack_heli", [body, rotor, guns],
+                 comps=[comp("Animator", controller="Anim/AttackHeli"), comp("AnimCallBack")])
+    return node("AirSupport", children=[heli], active=False)
+
+
+def bullet():
+    return node("Bullet", active=False, children=[
+        mesh("slug", "capsule", (0, 0, 0), (0.02, 0.022, 0.02), "#FFE07A", (0, 0, 90), shader="Unlit"),
+        mesh("trail", "box", (0.035, 0, 0), (0.05, 0.008, 0.008), "#FFB23E", shader="Unlit")])
+
+
+def raid_prefabs(t):
+    out = {f"Prefab/Fight/Enemy{i}.json": robber_template(i) for i in range(4)}
+    out["Prefab/Fight/EnemyBoss.json"] = robber_template(0, boss=True)
+    for i, row in enumerate(t.soldiers):
+        out[f"Prefab/Fight/Soldier{row['SoldierID']}.json"] = guardian_template(row["SoldierID"], i)
+    out["Prefab/Fight/txtDamage.json"] = damage_tip()
+    out["Prefab/Fight/AirSupport.json"] = helicopter()
+    out["Prefab/Bullet/Bullet.json"] = bullet()
+    return out
+
+
+RAID_FIGURE_PATHS = ["Root", "Root/skin", "BulletPos", "Blood", "Blood/Fill", "Blood/Fill/imgFill",
+                     "Blood/DamageRoot", "Root/arm/gun/FirePos"]
+ROBBER_PATHS = RAID_FIGURE_PATHS + ["Blood/TipClick"]
+GUARDIAN_PATHS = RAID_FIGURE_PATHS + ["Blood/btnRelive", "Blood/btnRelive/imgBG/txtTime", "Blood/tipLevel",
+                                      "Blood/imgEmoj"]
+
+
+def check_raid(t, out):
+    errs = []
+    robbers = [f"Enemy{i}" for i in range(4)] + ["EnemyBoss"]
+    guardians = [f"Soldier{r['SoldierID']}" for r in t.soldiers]
+    names = robbers + guardians
+    # A free model is found again by its name: no template name may contain another.
+    for a in names:
+        for b in names:
+            if a != b and a in b:
+                errs.append(f"raid models: the name {a} is part of {b}")
+    for name in names:
+        tpl = out.get(f"Prefab/Fight/{name}.json")
+        if tpl is None:
+            errs.append(f"raid model {name}: no template")
+            continue
+        paths = ROBBER_PATHS if name in robbers else GUARDIAN_PATHS
+        for p in paths:
+            if find(tpl, p) is None:
+                errs.append(f"raid model {name}: no \"{p}\"")
+        ctl = "Anim/Enemy" if name in robbers else "Anim/Soldier"
+        anim = fields_of(find(tpl, "Root") or {}, "Animator")
+        if anim.get("controller") != ctl:
+            errs.append(f"raid model {name}: \"Root\" needs an animator with {ctl}")
+        if not fields_of(tpl, "WeaponProxy").get("weaponGO") or find(tpl, fields_of(tpl, "WeaponProxy")["weaponGO"]) is None:
+            errs.append(f"raid model {name}: WeaponProxy.weaponGO must name its gun")
+        if name in robbers and not (comps_of(tpl, "EnemyClickProxy") and comps_of(tpl, "BoxCollider")):
+            errs.append(f"raid model {name}: a robber is tapped on the collider of its EnemyClickProxy")
+        blood = find(tpl, "Blood")
+        if blood is not None and not comps_of(blood, "Canvas"):
+            errs.append(f"raid model {name}: \"Blood\" must be a world canvas")
+    ctrls = raid_controllers()
+    states = {s["name"] for s in ctrls["Enemy"]["states"]}
+    if "infantry_jump_1_start" not in states:
+        errs.append("controller Enemy: no jump state \"infantry_jump_1_start\" to scrub")
+    out_clip = next((s for s in ctrls["AttackHeli"]["states"] if s["name"] == "Out"), None)
+    if not out_clip or not any(e["argument"] == "Complete" for e in out_clip.get("events", [])):
+        errs.append("controller AttackHeli: the leave clip \"Out\" must send \"Complete\"")
+    heli = out["Prefab/Fight/AirSupport.json"]
+    guns = find(heli, "attack_heli/FirePos")
+    if guns is None or not guns.get("children"):
+        errs.append("AirSupport: \"attack_heli/FirePos\" needs one child per gun")
+    if not comps_of(find(heli, "attack_heli") or {}, "AnimCallBack"):
+        errs.append("AirSupport: \"attack_heli\" needs its animator and an AnimCallBack")
+    tip = out["Prefab/Fight/txtDamage.json"]
+    if not (comps_of(tip, "Text") and comps_of(tip, "DamageTipProxy")):
+        errs.append("txtDamage: a text with a DamageTipProxy")
+    for i in range(1, 5):
+        for m in (f"Enemy{i}", f"boss{i}"):
+            if m not in raid_materials():
+                errs.append(f"raid skins: no material {m}")
+    return errs
 
 
 # =============================================================================
@@ -2703,7 +2948,8 @@ def check_farm(t, out):
     return errs
 
 
-OWNED_DIRS = ["Prefab/Factory", "Prefab/Floor", "Prefab/Product", "Prefab/Num", "Prefab/Farm"]
+OWNED_DIRS = ["Prefab/Factory", "Prefab/Floor", "Prefab/Product", "Prefab/Num", "Prefab/Farm", "Prefab/Fight",
+              "Prefab/Bullet"]
 
 
 def build(t):
@@ -2737,6 +2983,11 @@ def build(t):
     for name, m in materials().items():
         out[f"Materials/{name}.json"] = m
     for name, c in controllers().items():
+        out[f"Anim/{name}.json"] = c
+    out.update(raid_prefabs(t))
+    for name, m in raid_materials().items():
+        out[f"Materials/{name}.json"] = m
+    for name, c in raid_controllers().items():
         out[f"Anim/{name}.json"] = c
     return out
 
@@ -2828,8 +3079,9 @@ def run_rules(t, out, assets):
     cam = find(out["Prefab/Env/MainRoot.json"], "Main Camera")
     if cam is None or cam.get("tag") != "MainCamera" or find(out["Prefab/Env/MainRoot.json"], "Directional Light") is None:
         errs.append("MainRoot needs \"Main Camera\" (tagged MainCamera) and \"Directional Light\"")
-    mats = materials()
-    ctrls = controllers()
+    errs += check_raid(t, out)
+    mats = {**materials(), **raid_materials()}
+    ctrls = {**controllers(), **raid_controllers()}
     sprites = {s["name"] for s in json.loads((assets / "Atlas/UI/sprites.json").read_text())["sprites"]}
     for path, tpl in out.items():
         if path.startswith("Prefab/"):

@@ -619,6 +619,19 @@ def icon_close():
     return ic.done()
 
 
+def icon_raid():
+    ic = Icon()
+    # The raid: a guard's shield with a red crosshair over it.
+    shield = [(50, 8), (84, 20), (80, 56)] + arc_points(50, 56, 30, 36, 0, math.pi, 24)[1:-1] + [(20, 56), (16, 20)]
+    ic.part([shield], BLUE, BLUE_DARK, split=52)
+    ic.shine(36, 26, 8, 5, 0.45)
+    ic.line(arc_points(50, 50, 20, 20, 0, 2 * math.pi, 40), 6, RED)
+    for a, b in (((50, 22), (50, 36)), ((50, 64), (50, 78)), ((22, 50), (36, 50)), ((64, 50), (78, 50))):
+        ic.line([a, b], 6, RED)
+    ic.part([circle_path(50, 50, 5)], RED, outline=False)
+    return ic.done()
+
+
 def icon_settings():
     ic = Icon()
     pts = []
@@ -1344,6 +1357,7 @@ SPRITES = {
     "icon_coin": (icon_coin, None),
     "icon_diamond": (icon_diamond, None),
     "icon_close": (icon_close, None),
+    "icon_raid": (icon_raid, None),
     "icon_settings": (icon_settings, None),
     "icon_shop": (icon_shop, None),
     "icon_mission": (icon_mission, None),

@@ -176,6 +176,11 @@ public:
     // release over the same collider calls onColliderClick on that collider's object's components. `overUI` (the
     // interface took the press) skips it.
     void dispatchClicks(Scene& scene, const input::Input& input, bool overUI);
+    // The collider a press at this screen point would record (the nearest solid one through the cameras), or null.
+    Collider* pickAt(Scene& scene, glm::vec2 screen);
+    // Where a finger presses a collider: its centre on the screen of the main camera (x, y in pixels, z the
+    // distance in front of the camera, negative behind it).
+    static glm::vec3 screenPointOf(const Collider& collider);
 
     size_t bodyCount() const;
     size_t colliderCount() const;

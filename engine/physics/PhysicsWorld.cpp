@@ -984,6 +984,16 @@ Collider* pick(PhysicsWorld& world, Scene& scene, glm::vec2 screen) {
 
 }  // namespace
 
+Collider* PhysicsWorld::pickAt(Scene& scene, glm::vec2 screen) { return pick(*this, scene, screen); }
+
+glm::vec3 PhysicsWorld::screenPointOf(const Collider& collider) {
+    const render::Camera* cam = render::Camera::main();
+    if (!cam) return glm::vec3(-1.0f, -1.0f, -1.0f);
+    const SceneObject* obj = collider.object();
+    const glm::vec3 world = glm::vec3(obj->transform().worldMatrix() * glm::vec4(collider.center, 1.0f));
+    return cam->worldToScreen(world);
+}
+
 void PhysicsWorld::dispatchClicks(Scene& scene, const input::Input& input, bool overUI) {
     if (input.pointerDown()) {
         impl_->pressTarget = nullptr;

@@ -39,8 +39,10 @@
 #include "game/raid/AirSupportMgr.h"
 #include "game/raid/BulletViewMgr.h"
 #include "game/raid/EnemyMgr.h"
+#include "game/raid/EnemyViewMgr.h"
 #include "game/raid/GuardCarMgr.h"
 #include "game/raid/SoldierMgr.h"
+#include "game/raid/SoldierViewMgr.h"
 #include "game/scene/CameraViewMgr.h"
 #include "game/scene/FactoryViewMgr.h"
 #include "game/services/ConnectionMgr.h"
@@ -126,6 +128,8 @@ void Launch::InitView() {
     FarmViewMgr::Instance().Init();
     FarmDecorationMgr::Instance().Init();
     FactoryViewMgr::Instance().Init();
+    SoldierViewMgr::Instance().Init();
+    EnemyViewMgr::Instance().Init();
     BulletViewMgr::Instance().Init();
 }
 
@@ -153,6 +157,8 @@ void Launch::UpdateView() {
     CameraViewMgr::Instance().Update();
     FarmChainMgr::Instance().Update();
     FarmViewMgr::Instance().Update();
+    SoldierViewMgr::Instance().Update();
+    EnemyViewMgr::Instance().Update();
     BulletViewMgr::Instance().Update();
     FarmRandomRewardMgr::Instance().Update();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
+#include "game/core/ObjectPool.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/raid/AirSupportView.h"
@@ -45,7 +46,8 @@ void AirSupportMgr::CreateAirSupport() {
         engine::logError("Frist floor is null");
         return;
     }
-    if (!itemView) itemView = std::make_unique<AirSupportView>();
+    if (!itemView)
+        itemView = std::make_unique<AirSupportView>(ObjectPool::Instance().Get("Fight", "AirSupport", false));
     itemView->SetData(first);
 }
 

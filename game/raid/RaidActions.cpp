@@ -1,9 +1,11 @@
 // Player actions of the raid, for scenario scripts. Each presses the real button of its window, opened the way
-// the game opens it; a press the window refuses (a disabled button, a hidden one) is reported as an error of the
-// script. Taps on robbers stand in for the robber views' taps until those views land.
+// the game opens it; a tap on a robber runs the click of the robber's model. A press the window refuses (a
+// disabled button, a hidden one, a robber not shown) is reported as an error of the script.
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/text/Text.h"
 #include "game/core/ActionHelpers.h"
 #include "game/core/PlayerActions.h"
@@ -13,9 +15,12 @@
 #include "game/economy/FloorInfo.h"
 #include "game/raid/ChooseSoldierItemView.h"
 #include "game/raid/ChooseSoldierWindow.h"
+#include "game/raid/EnemyClickProxy.h"
 #include "game/raid/EnemyInfo.h"
 #include "game/raid/EnemyMgr.h"
 #include "game/raid/EnemyVictoryWindow.h"
+#include "game/raid/EnemyView.h"
+#include "game/raid/EnemyViewMgr.h"
 #include "game/raid/FightStartWindow.h"
 #include "game/raid/GuardCardWindow.h"
 #include "game/raid/RewardTreasureWindow.h"
@@ -55,16 +60,23 @@ std::string raidFight(const Args&) {
     return {};
 }
 
+// A tap on a robber's model: the robber's click, as the collider click delivers it when a press and release land
+// on the robber (the scene camera's ray finding its collider is the physics click's own work).
 std::string raidTap(const Args& a) {
     int index = 0;
     if (auto e = intArg(a, 0, index, "ROBBER"); !e.empty()) return e;
+    EnemyInfo* robber = nullptr;
     for (EnemyInfo* e : EnemyMgr::Instance().UseEnemyInfoList)
-        if (e->Index == index) {
-            // A tap on a robber's model; the raid manager ignores it outside the fight.
-            Send::SendMsg(SendType::TapEnemy);
-            return {};
-        }
-    return "no robber " + std::to_string(index) + " in the wave";
+        if (e->Index == index) robber = e;
+    if (!robber) return "no robber " + std::to_string(index) + " in the wave";
+    EnemyView* view = EnemyViewMgr::Instance().GetViewFromInfo(robber);
+    engine::SceneObject* go = view ? view->ItemGO() : nullptr;
+    if (!go || !go->treeActive()) return "robber " + std::to_string(index) + " is not shown";
+    EnemyClickProxy* proxy = view->ClickProxy();
+    if (!proxy || !go->get<engine::physics::BoxCollider>())
+        return "robber " + std::to_string(index) + " has nothing to tap";
+    proxy->onColliderClick();
+    return {};
 }
 
 std::string raidChest(const Args&) {

@@ -109,6 +109,19 @@ TEST_F(ScriptCommandsTest, RepeatRunsItsCommandAndStopsAtTheFirstFailure) {
     }
 }
 
+TEST_F(ScriptCommandsTest, TapPressesOnlyASceneObjectWithACollider) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    for (Case c : {Case{"tap Nowhere/robber", "no active object at Nowhere/robber"},
+                   Case{"tap Win_MainWindow/Root", "has no collider to press"}}) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(run(std::string("frames 60\n") + c.line + "\n"), 1);
+        EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+    }
+}
+
 TEST_F(ScriptCommandsTest, AMalformedLineAnywhereFailsBeforeTheGameStarts) {
     std::string script = "frames 5\ncall add-coin 5\n";
     for (int i = 0; i < 200; ++i) script += "frames 1\n";

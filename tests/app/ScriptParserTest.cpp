@@ -47,6 +47,8 @@ TEST(ScriptParserTest, MalformedLinesAreRefusedWithWhatWasExpected) {
         {"click Win/btn/", "malformed path"},
         {"click Floors/Floor[x]/btn", "malformed path"},
         {"click Floors/Floor[-1]/btn", "malformed path"},
+        {"tap", "expected a path"},
+        {"tap Win//robber", "malformed path"},
         {"expect-active Win/[0]", "malformed path"},
         {"expect-inactive", "expected a path"},
         {"expect-text Win/txt", "expected PATH TEXT"},

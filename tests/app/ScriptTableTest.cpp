@@ -69,6 +69,7 @@ TEST(ScriptTableTest, ALineRunsAsTheEntryOfItsName) {
         "expect-text A t",
         "call collect",
         "click A/b[1]",
+        "tap A/b[1]",
         "drag 1 2 3 4",
         "screenshot a.png",
         "key Escape",

@@ -59,6 +59,7 @@ void checkCommand(int line, const ScriptCommand& c, bool nested) {
     case Kind::ExpectInactive:
     case Kind::Screenshot:
     case Kind::Click:
+    case Kind::Tap:
     case Kind::Key:
         if (c.text.empty()) broken(line, "a command without its argument");
         break;

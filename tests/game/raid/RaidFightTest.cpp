@@ -146,7 +146,8 @@ TEST_F(RaidFightTest, RobberBackFromAnEarlierWaveDoesNotLoseTheNextRaid) {
     fight();
     seconds(5.0);
     for (EnemyInfo* e : wave()) ASSERT_TRUE(e->isCheck) << e->Index;
-    for (int i = 0; i < 4; ++i) ASSERT_EQ(call("raid.tap", {"1"}), "");
+    // The taps' message (the press on a robber's model is tested with the views).
+    for (int i = 0; i < 4; ++i) Send::SendMsg(SendType::TapEnemy);
     ASSERT_EQ(raid().EnemyAttackLevel(), 2);
     seconds(2.0);
     WindowMgr::Instance().CloseWindow<RewardTreasureWindow>();
@@ -174,7 +175,7 @@ TEST_F(RaidFightTest, OneTapHurtsEveryRobberOnceWhileTheWaveIsResorted) {
     seconds(1.0);
     Aimer aimer;
     Send::RegisterMsg(SendType::EnemyHPChange, Listener<&Aimer::OnHP>(&aimer));
-    ASSERT_EQ(call("raid.tap", {"0"}), "");
+    Send::SendMsg(SendType::TapEnemy);
     Send::UnregisterMsg(SendType::EnemyHPChange, Listener<&Aimer::OnHP>(&aimer));
     ASSERT_EQ(wave().size(), 3u);
     // Running in, each robber takes the base tap damage of level 1: 30.
@@ -267,6 +268,8 @@ TEST_F(RaidFightTest, AirSupportLastsOneRaid) {
     for (int i = 0; i < 60 * 20 && raid().FightState() == EnemyFightState::Attack; ++i) frame();
     EXPECT_EQ(raid().EnemyAttackLevel(), 2);
     EXPECT_FALSE(air.IsAirSupport());
+    // It plays its leave, flies off and hides.
+    seconds(3.5);
     EXPECT_EQ(air.itemView->State, AirSupportState::None);
 }
 

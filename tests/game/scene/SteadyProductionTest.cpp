@@ -27,6 +27,7 @@
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorInfo.h"
 #include "game/factory_windows/NewFloorWindow.h"
+#include "game/raid/EnemyMgr.h"
 #include "game/scene/CollectView.h"
 #include "game/scene/DropProductView.h"
 #include "game/scene/FactoryView.h"
@@ -230,6 +231,8 @@ protected:
 
 TEST_P(SteadyProductionTest, NothingButOnDemandProductModelsIsAddedToTheScene) {
     ASSERT_NO_FATAL_FAILURE(buildFloors());
+    // A raid wave brings its robber models and takes them away again: this census is of the production alone.
+    EnemyMgr::Instance().SetIsShowEnemy(false);
     nextCollect = clock + GetParam().collectEvery;
     while (clock < kWarmUp) frame();
 
