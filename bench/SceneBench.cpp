@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "bench/BuiltFactory.h"
@@ -29,6 +30,7 @@ void runFrames(benchmark::State& state, Display display) {
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(state.max_iterations));
     const double cpuStart = bench::processCpuMs();
+    const auto threadsStart = bench::threadCpuMs();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         app->frame(kStep);
@@ -44,7 +46,13 @@ void runFrames(benchmark::State& state, Display display) {
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["cpu_ms_all_threads"] =
             (bench::processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+        auto shares = bench::threadShares(threadsStart, bench::threadCpuMs(), static_cast<double>(state.iterations()));
+        state.counters["main_thread_ms"] = shares.mainMs;
+        state.counters["busiest_other_thread_ms"] = shares.busiestOtherMs;
     }
+    // A picture of the last frame drawn, to compare the drawing by eye before and after a change to the renderer.
+    if (const char* picture = std::getenv("STRATA_BENCH_SCREENSHOT"); picture && display != Display::None)
+        if (!app->screenshot(picture)) state.SkipWithError("could not write the screenshot");
     state.counters["pile"] = static_cast<double>(bench::currentLine()->PileCount());
     state.counters["objects"] = static_cast<double>(bench::sceneObjects(*app));
 }

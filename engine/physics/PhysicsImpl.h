@@ -137,8 +137,17 @@ struct PhysicsWorld::Impl {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     };
 
+    // Bullet's pools hold 4096 contacts and 4096 pair algorithms up front, and writing them through was a good part
+    // of a start; the scenes here keep a few hundred at most, and a full pool falls back to the heap.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+
     PhysicsWorld* self;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

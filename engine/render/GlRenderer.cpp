@@ -55,11 +55,16 @@ void main() {
 
 // The 3D surfaces, compiled twice: plain (lit, unlit, blended) and, with CUTOUT defined, the variant that can drop
 // fragments (the dissolve and the round particles), whose extra inputs cost every triangle they are set up for.
-// Every surface is made of flat faces, so the fragment takes its face's normal from the screen derivatives of its
-// position; a face seen from behind is lit as its front, so open shapes (planes, quads) and mirrored transforms
-// shade right without relying on winding.
+// Every surface is made of flat faces lit by one directional light, so a face has one light level: each triangle's
+// vertices carry its normal (meshes are uploaded with their vertices split per face), the vertex shader lights it
+// and hands the result on unchanged across the face. A face seen from behind is lit as its front (which side the
+// camera is on is the same at every point of a plane), so open shapes (planes, quads) and mirrored transforms shade
+// right without relying on winding. The normal goes to world space through the cofactors of the model matrix,
+// which keep it perpendicular under any scale. A plain fragment then only adds the fog of its own distance.
 // Meshes are drawn instanced: each object's matrix and material come in as per-instance attributes (locations 3 and
 // up). Particles leave those attributes off and take the constant values set before their draw.
+// The mode (alpha of iEmissionMode): 0 lit, 1 unlit, 2 transparent (lit, blended), 3 dissolve (lit, fragments past
+// the cutoff dropped).
 const char* kSceneVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColour;
@@ -68,45 +73,64 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmissionMode;
 layout(location = 9) in float iCutoff;
+layout(location = 10) in vec3 aNormal;
 uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform float uLightOn;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
 out vec3 vWorld;
+#ifdef CUTOUT
 out vec4 vColour;
 flat out vec4 vEmissionMode;
-#ifdef CUTOUT
+flat out vec3 vLight;
 out vec3 vLocal;
 out vec2 vUv;
 flat out float vCutoff;
+#else
+flat out vec4 vSurface;  // the lit colour and its alpha, before fog
 #endif
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vColour = iColor * aColour;
-    vEmissionMode = iEmissionMode;
+    int mode = int(iEmissionMode.a + 0.5);
+    vec3 light = vec3(1.0);
+    if (mode != 1) {
+        mat3 m = mat3(iModel);
+        vec3 n = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
+        float len = length(n);
+        n = len > 0.0 ? n / len : vec3(0.0, 1.0, 0.0);
+        if (dot(n, uCameraPos - w.xyz) < 0.0) n = -n;
+        float lambert = max(dot(n, -normalize(uLightDir)), 0.0) * uLightOn;
+        light = uAmbient + uLightColor * lambert;
+    }
+    vec4 base = iColor * aColour;
 #ifdef CUTOUT
+    vColour = base;
+    vEmissionMode = iEmissionMode;
+    vLight = light;
     vLocal = aPos;
     vUv = aUv;
     vCutoff = iCutoff;
+#else
+    vSurface = vec4(base.rgb * light + iEmissionMode.rgb, mode == 2 ? base.a : 1.0);
 #endif
     gl_Position = uViewProj * w;
 }
 )";
 
-// The mode (alpha of vEmissionMode): 0 lit, 1 unlit, 2 transparent (lit, blended), 3 dissolve (lit, fragments past
-// the cutoff dropped).
 const char* kSceneFragmentShader = R"(
 in vec3 vWorld;
-in vec4 vColour;
-flat in vec4 vEmissionMode;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform float uLightOn;
-uniform vec3 uAmbient;
 uniform float uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPos;
 out vec4 fragColour;
 #ifdef CUTOUT
+in vec4 vColour;
+flat in vec4 vEmissionMode;
+flat in vec3 vLight;
 in vec3 vLocal;
 in vec2 vUv;
 flat in float vCutoff;
@@ -116,14 +140,15 @@ float hash(vec3 p) {
     p *= 17.0;
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
+#else
+flat in vec4 vSurface;
 #endif
 void main() {
-    vec3 faceNormal = cross(dFdx(vWorld), dFdy(vWorld));  // before any branch: derivatives need the whole quad
+#ifdef CUTOUT
     int mode = int(vEmissionMode.a + 0.5);
     vec4 base = vColour;
     bool blended = mode == 2;
     vec3 c = base.rgb;
-#ifdef CUTOUT
     if (uRound > 0.5) {
         base.a *= 1.0 - smoothstep(0.55, 1.0, length(vUv * 2.0 - 1.0));
         if (base.a <= 0.0) discard;
@@ -135,21 +160,17 @@ void main() {
         if (n >= vCutoff) discard;
         if (vCutoff < 1.0 && n > vCutoff - 0.08) c = mix(c, vec3(1.0, 0.55, 0.15), 0.7);
     }
+    c = c * vLight + vEmissionMode.rgb;
+    float a = blended ? base.a : 1.0;
+#else
+    vec3 c = vSurface.rgb;
+    float a = vSurface.a;
 #endif
-    if (mode != 1) {
-        float len = length(faceNormal);
-        vec3 n = len > 0.0 ? faceNormal / len : vec3(0.0, 1.0, 0.0);
-        if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
-        float lambert = max(dot(n, -normalize(uLightDir)), 0.0) * uLightOn;
-        c = c * (uAmbient + uLightColor * lambert);
-    }
-    c += vEmissionMode.rgb;
     if (uFog > 0.5) {
         float d = length(uCameraPos - vWorld);
         float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
         c = mix(c, uFogColor, f);
     }
-    float a = blended ? base.a : 1.0;
     fragColour = vec4(c * a, a);  // the target holds premultiplied colour
 }
 )";
@@ -218,7 +239,7 @@ unsigned linkProgram(const char* vsSrc, const char* fsSrc, std::string& log) {
 }
 
 struct SceneVertex {
-    float x, y, z, u, v;
+    float x, y, z, u, v, nx, ny, nz;
 };
 struct BillboardVertex {
     float x, y, z, r, g, b, a, u, v;
@@ -231,7 +252,8 @@ struct MeshInstance {
     float emissionMode[4];
     float cutoff;
 };
-constexpr GLuint kPos = 0, kColour = 1, kUv = 2, kModel = 3, kInstColor = 7, kEmissionMode = 8, kCutoff = 9;
+constexpr GLuint kPos = 0, kColour = 1, kUv = 2, kModel = 3, kInstColor = 7, kEmissionMode = 8, kCutoff = 9,
+                 kNormal = 10;
 
 }  // namespace
 
@@ -616,11 +638,37 @@ const GlRenderer::GpuMesh* GlRenderer::gpuMesh(const Mesh* mesh) {
         it->second.indexCount == static_cast<int>(mesh->indices.size()))
         return &it->second;
     GpuMesh g = it != meshes_.end() ? it->second : GpuMesh{};
-    std::vector<SceneVertex> verts(mesh->positions.size());
-    for (size_t i = 0; i < verts.size(); ++i) {
+    // A vertex carries the normal of the faces it is drawn with, so the shaders light each face as a whole: faces
+    // that meet at an angle get copies of their shared vertices, faces of one plane keep sharing theirs. A
+    // triangle naming a vertex the mesh does not have is left out.
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    const size_t n = mesh->positions.size();
+    std::vector<SceneVertex> verts;
+    std::vector<std::uint32_t> indices, firstCopy(n, kNone), nextCopy;
+    verts.reserve(n);
+    indices.reserve(mesh->indices.size());
+    auto vertexFor = [&](std::uint32_t i, const glm::vec3& normal) {
+        std::uint32_t* link = &firstCopy[i];
+        for (; *link != kNone; link = &nextCopy[*link]) {
+            const SceneVertex& v = verts[*link];
+            glm::vec3 other(v.nx, v.ny, v.nz);
+            if (other == normal || glm::dot(other, normal) > 0.999999f) return *link;
+        }
         const glm::vec3& p = mesh->positions[i];
         glm::vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0.0f);
-        verts[i] = {p.x, p.y, p.z, uv.x, uv.y};
+        *link = static_cast<std::uint32_t>(verts.size());
+        verts.push_back({p.x, p.y, p.z, uv.x, uv.y, normal.x, normal.y, normal.z});
+        nextCopy.push_back(kNone);
+        return *link;
+    };
+    for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+        const std::uint32_t* idx = &mesh->indices[t];
+        if (idx[0] >= n || idx[1] >= n || idx[2] >= n) continue;
+        const glm::vec3 &p0 = mesh->positions[idx[0]], &p1 = mesh->positions[idx[1]], &p2 = mesh->positions[idx[2]];
+        glm::vec3 normal = glm::cross(p1 - p0, p2 - p0);
+        float len = glm::length(normal);
+        normal = len > 0.0f ? normal / len : glm::vec3(0.0f);
+        for (int k = 0; k < 3; ++k) indices.push_back(vertexFor(idx[k], normal));
     }
     if (!g.vao) {
         g.serial = nextMeshSerial_++;
@@ -633,14 +681,16 @@ const GlRenderer::GpuMesh* GlRenderer::gpuMesh(const Mesh* mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(SceneVertex)), verts.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
-                 mesh->indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(SceneVertex);
     glEnableVertexAttribArray(kPos);
     glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, x)));
     glDisableVertexAttribArray(kColour);  // the colour is the constant attribute value (white) for meshes
     glEnableVertexAttribArray(kUv);
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, u)));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, nx)));
     for (GLuint a = kModel; a <= kCutoff; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -649,6 +699,7 @@ const GlRenderer::GpuMesh* GlRenderer::gpuMesh(const Mesh* mesh) {
     g.closed = mesh->closed;
     g.indexCount = static_cast<int>(mesh->indices.size());
     g.vertexCount = mesh->positions.size();
+    g.drawnIndices = static_cast<int>(indices.size());
     return &(meshes_[mesh] = g);
 }
 
@@ -725,7 +776,7 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, bool keepOrder, 
         glVertexAttribPointer(kInstColor, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
         glVertexAttribPointer(kEmissionMode, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, emissionMode)));
         glVertexAttribPointer(kCutoff, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, cutoff)));
-        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, g->drawnIndices, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(last - first));
         ++drawCalls_;
         first = last;

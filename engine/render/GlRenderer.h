@@ -59,8 +59,11 @@ private:
     bool initScene(std::string* error);
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
+        // What the mesh had when it was uploaded (a change means the pointer now names another mesh), and the
+        // indices drawn.
         int indexCount = 0;
         size_t vertexCount = 0;
+        int drawnIndices = 0;
         bool closed = false;
         // Upload order: groups of opaque objects draw in it, so coplanar faces of two meshes resolve the same way
         // in every run (an order by address would change with the allocator).

@@ -3,8 +3,9 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "engine/log/Log.h"
@@ -45,9 +46,24 @@ bool fromHex(std::string_view text, std::vector<unsigned char>& out) {
     return true;
 }
 
+// Straight from the kernel's random source: the same source the crypto library's generator would seed from, without
+// setting that generator up (most of a start's time in the library) for a few bytes.
+bool systemRandom(unsigned char* out, size_t size) {
+    while (size > 0) {
+        ssize_t got = getrandom(out, size, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        out += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
 std::vector<unsigned char> randomKey() {
     std::vector<unsigned char> key(ReceiptSigner::kKeyBytes);
-    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) {
+    if (!systemRandom(key.data(), key.size())) {
         // The system's random source failed: signing with a guessable key is worse than not running.
         logError("[store] no random source for the receipt key");
         std::abort();
@@ -59,7 +75,7 @@ std::vector<unsigned char> randomKey() {
 
 std::string ReceiptSigner::randomHex(size_t bytes) {
     std::vector<unsigned char> data(bytes);
-    if (bytes > 0 && RAND_bytes(data.data(), static_cast<int>(data.size())) != 1) {
+    if (!systemRandom(data.data(), data.size())) {
         logError("[store] no random source for an id");
         std::abort();
     }

@@ -1,8 +1,10 @@
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "tests/engine/render/OffscreenGl.h"
@@ -139,6 +142,54 @@ TEST_F(RenderScenePass, EachSurfaceKindShadesTheBoxFaceAsDescribed) {
         EXPECT_TRUE(near(img.rgba(kW / 2, kH / 2 - 7), k.centre));
         EXPECT_TRUE(near(img.rgba(0, 0), kBackgroundPx));
         EXPECT_TRUE(near(img.rgba(kW - 1, kH - 1), kBackgroundPx));
+    }
+}
+
+// Faces are lit by their own orientation in the world: under a non-uniform scale a slanted face's slope changes,
+// and two faces at an angle keep their own light where the mesh shares their corner vertices. White surfaces, so a
+// face turned `a` away from the light shows 0.25 + 0.5 * cos(a) of full white.
+TEST_F(RenderScenePass, EachFaceIsLitByItsOwnOrientation) {
+    auto lit = [](float cosine) { return static_cast<int>(std::lround((0.25f + 0.5f * cosine) * 255.0f)); };
+    // Two faces meeting at a vertical ridge that faces the camera, sharing the ridge's two vertices: the one on -x
+    // turned 20 degrees away from the view, the one on +x 60 degrees.
+    auto ridge = [] {
+        auto m = std::make_shared<Mesh>();
+        const float a = 0.5f * std::tan(glm::radians(20.0f)), b = 0.5f * std::tan(glm::radians(60.0f));
+        m->positions = {{0, 0.5f, 0},      {0, -0.5f, 0},   {-0.5f, 0.5f, a},
+                        {-0.5f, -0.5f, a}, {0.5f, 0.5f, b}, {0.5f, -0.5f, b}};
+        m->indices = {3, 1, 0, 3, 0, 2, 1, 5, 4, 1, 4, 0};
+        m->computeBounds();
+        return std::shared_ptr<const Mesh>(m);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(MeshRenderer&)> setup;
+        int left, right;  // the grey level left and right of the centre
+    } cases[] = {
+        // A stretched octahedron's front faces: normals along (1, 1/3, 1) once stretched three times in y.
+        {"an octahedron stretched in y",
+         [](MeshRenderer& m) {
+             m.mesh = "octahedron";
+             m.transform().setLocalScale({1, 3, 1});
+         },
+         lit(1.0f / std::sqrt(2.0f + 1.0f / 9.0f)), lit(1.0f / std::sqrt(2.0f + 1.0f / 9.0f))},
+        {"two faces sharing a ridge", [&](MeshRenderer& m) { m.setMesh(ridge()); }, lit(std::cos(glm::radians(20.0f))),
+         lit(std::cos(glm::radians(60.0f)))},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        MeshRenderer* b = box({0, 0, 3}, {1, 1, 1, 1});
+        k.setup(*b);
+        Image img = render();
+        ASSERT_EQ(img.width, kW);
+        // Both triangles of each side: near the ridge above the centre, and further out below it.
+        for (auto [dx, dy] : {std::pair{2, -5}, std::pair{4, 3}}) {
+            const int l = k.left, r = k.right;
+            EXPECT_TRUE(near(img.rgba(kW / 2 - dx, kH / 2 + dy), {l, l, l, 255})) << "left " << dx << "," << dy;
+            EXPECT_TRUE(near(img.rgba(kW / 2 + dx, kH / 2 + dy), {r, r, r, 255})) << "right " << dx << "," << dy;
+        }
     }
 }
 
