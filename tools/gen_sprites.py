@@ -1103,6 +1103,70 @@ def light_glow():
     return cv
 
 
+# --- The CEOs' buildings: headquarters, workshop, survey office, bank -------------------------
+def building_windows(ic, cols, rows, x0, y0, w, h, gap, color="#8FD0FF"):
+    for r in range(rows):
+        for c in range(cols):
+            x = x0 + c * (w + gap)
+            y = y0 + r * (h + gap)
+            ic.flat([rrect_path(x, y, x + w, y + h, 1.5)], color)
+
+
+def icon_building_hq():
+    ic = Icon()
+    ic.line([(50, 6), (50, 22)], 3, STEEL_DARK)
+    ic.part([[(50, 6), (66, 10), (50, 14)]], RED, outline=False)
+    ic.part([rrect_path(28, 20, 72, 90, 4)], BLUE, BLUE_DARK, split=70)
+    ic.part([rrect_path(12, 48, 32, 90, 3)], STEEL, STEEL_DARK, split=74)
+    ic.part([rrect_path(68, 48, 88, 90, 3)], STEEL, STEEL_DARK, split=74)
+    building_windows(ic, 3, 4, 35, 28, 7, 7, 4.5)
+    ic.part([rrect_path(42, 76, 58, 90, 2)], WOOD, WOOD_DARK, outline=False)
+    for x in (17, 73):
+        building_windows(ic, 1, 3, x + 2, 56, 6, 6, 4, "#E6F4FF")
+    ic.shine(36, 26, 3, 2, 0.6)
+    return ic.done()
+
+
+def icon_building_workshop():
+    ic = Icon()
+    ic.part([rrect_path(62, 10, 74, 44, 2)], RED, RED_DARK, split=30)
+    body = [(10, 90), (10, 42), (30, 28), (30, 42), (50, 28), (50, 42), (70, 28), (70, 42), (90, 42), (90, 90)]
+    ic.part([body], ORANGE, ORANGE_DARK, split=72)
+    building_windows(ic, 3, 1, 16, 50, 14, 10, 7)
+    ic.part([rrect_path(56, 66, 82, 90, 2)], STEEL, STEEL_DARK, split=80)
+    for y in (72, 78, 84):
+        ic.flat([rrect_path(58, y - 1, 80, y + 1, 1)], STEEL_DARK)
+    gear = star_path(32, 76, 12, 9, n=8)
+    ic.part([gear], STEEL, STEEL_DARK, outline=True)
+    ic.flat([circle_path(32, 76, 4)], INK)
+    return ic.done()
+
+
+def icon_building_survey():
+    ic = Icon()
+    roof = [(8, 46), (50, 12), (92, 46)]
+    ic.part([rrect_path(16, 42, 84, 90, 3)], PAPER, PAPER_DARK, split=74)
+    ic.part([roof], GREEN, GREEN_DARK, split=34)
+    # A map on the wall and a compass over the door.
+    ic.part([rrect_path(24, 52, 52, 76, 2)], "#8FD0FF", "#5FA8E0", split=68, outline=True)
+    ic.line([(27, 70), (34, 60), (40, 66), (49, 56)], 2.4, RED, outline=False)
+    ic.part([rrect_path(60, 62, 76, 90, 2)], WOOD, WOOD_DARK, outline=False)
+    ic.part([circle_path(68, 52, 7)], WHITE, outline=True)
+    ic.flat([[(68, 46), (70.5, 52), (68, 58), (65.5, 52)]], RED)
+    return ic.done()
+
+
+def icon_building_bank():
+    ic = Icon()
+    ic.part([[(8, 34), (50, 10), (92, 34)]], GOLD, GOLD_DARK, split=28)
+    ic.part([rrect_path(12, 32, 88, 40, 2)], STEEL, STEEL_DARK)
+    for x in (20, 38, 56, 74):
+        ic.part([rrect_path(x, 42, x + 8, 78, 2)], "#E6EDF5", STEEL_DARK, split=70)
+    ic.part([rrect_path(10, 78, 90, 90, 2)], STEEL, STEEL_DARK, split=85)
+    coin_at(ic, 50, 25, 7)
+    return ic.done()
+
+
 SPRITES = {
     # panels and frames
     "panel_navy": (lambda: panel(NAVY, NAVY_DEEP, NAVY_RIM_TOP, NAVY_RIM), PANEL_BORDER),
@@ -1185,6 +1249,11 @@ SPRITES = {
     "epic_boost": (icon_boost, None),
     "epic_cost": (icon_research, None),
     "epic_cash": (icon_coin_stack, None),
+    # the CEOs' buildings (the CEO table's icons)
+    "iconBuiliding1": (icon_building_hq, None),
+    "iconBuiliding2": (icon_building_workshop, None),
+    "iconBuiliding3": (icon_building_survey, None),
+    "iconBuiliding4": (icon_building_bank, None),
 }
 for _n in range(1, 7):
     SPRITES["diamond_%d" % (12 + _n)] = (_variant(diamond_pack, _n), None)
