@@ -11,11 +11,14 @@
 
 #include "app/ProfileFile.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
+#include "engine/render/Camera.h"
 #include "engine/text/Text.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/PlayerActions.h"
 
@@ -36,10 +39,10 @@ bool compareNumbers(double a, const std::string& op, double b) {
 // A path from a root object ("UIRoot/...") or from any object by its name, such as a window
 // ("Win_MainWindow/Root/Bottom/btnCollect"). A segment "name[i]" is the i-th (from 0) of the same-named
 // siblings, for pooled copies such as the floors of a factory ("Floors/Floor_1(Clone)[1]/...").
-engine::SceneObject* findNamed(engine::SceneObject* o, std::string_view name) {
-    if (o->name() == name) return o;
+engine::SceneObject* findNamed(engine::SceneObject* o, std::string_view name, bool activeOnly = false) {
+    if (o->name() == name && (!activeOnly || o->treeActive())) return o;
     for (size_t i = 0; i < o->childCount(); ++i)
-        if (auto* f = findNamed(o->child(i), name)) return f;
+        if (auto* f = findNamed(o->child(i), name, activeOnly)) return f;
     return nullptr;
 }
 
@@ -68,6 +71,19 @@ engine::SceneObject* findByPath(engine::Scene& scene, const std::string& path) {
     for (size_t i = 0; i < scene.rootCount(); ++i)
         if (auto* start = findNamed(scene.root(i), first)) return walkPath(start, rest);
     return nullptr;
+}
+
+// For a press or expect-active: a bare name ("Antique(Clone)") is the first such object that is shown, so a
+// pooled copy waiting hidden does not hide the one in play.
+engine::SceneObject* findShownByPath(engine::Scene& scene, const std::string& path) {
+    engine::SceneObject* found = findByPath(scene, path);
+    if (!found || found->treeActive() || path.find('/') != std::string::npos) return found;
+    std::string name;
+    int index = 0;
+    if (!ScriptParser::SplitSegment(path, name, index) || index != 0) return found;
+    for (size_t i = 0; i < scene.rootCount(); ++i)
+        if (auto* shown = findNamed(scene.root(i), name, true)) return shown;
+    return found;
 }
 
 // The first object from `o` up to its root that is switched off itself: why `o` is not active in the hierarchy.
@@ -301,7 +317,8 @@ bool ScriptRunner::runExpectPref(const ScriptCommand& c, std::string& error) {
 // expect-active and expect-inactive.
 bool ScriptRunner::runExpectActive(const ScriptCommand& c, std::string& error) {
     // A path that finds nothing fails both ways: a misspelt path must not pass as "inactive".
-    const engine::SceneObject* target = findByPath(app_->engine().scene(), c.text);
+    const engine::SceneObject* target = c.kind == Kind::ExpectActive ? findShownByPath(app_->engine().scene(), c.text)
+                                                                     : findByPath(app_->engine().scene(), c.text);
     if (!target) return error = "no object at " + c.text, false;
     if (c.kind == Kind::ExpectActive && !target->treeActive())
         return error = "found it, but " + inactiveReason(target), false;
@@ -326,10 +343,37 @@ bool ScriptRunner::runScreenshot(const ScriptCommand& c, std::string& error) {
     return true;
 }
 
+// An object of the 3D scene is pressed at its collider's centre as the main camera shows it; the press must
+// find that collider (or one below the object) and no interface above it.
+bool ScriptRunner::runColliderClick(engine::SceneObject* target, std::string& error) {
+    auto& eng = app_->engine();
+    engine::physics::Collider* own = target->get<engine::physics::Collider>();
+    for (size_t i = 0; !own && i < target->childCount(); ++i) own = target->child(i)->get<engine::physics::Collider>();
+    if (!own || !own->activeAndEnabled())
+        return error = "the object at the path is no interface element and has no collider", false;
+    const engine::render::Camera* cam = engine::render::Camera::main();
+    if (!cam) return error = "no camera shows the scene", false;
+    const glm::vec3 p = cam->worldToScreen(own->object()->transform().toWorld(own->center));
+    const glm::vec2 at(p.x, p.y);
+    const glm::vec2 screen(static_cast<float>(eng.device().screenWidth), static_cast<float>(eng.device().screenHeight));
+    if (p.z <= cam->nearClip || at.x < 0 || at.y < 0 || at.x >= screen.x || at.y >= screen.y)
+        return error = "off screen: the object is not where a finger can press", false;
+    if (auto hit = eng.ui().raycast(at)) return error = "covered: the pointer hits " + hit.object->path(), false;
+    engine::physics::Collider* found = eng.physics().colliderAt(eng.scene(), at);
+    if (!found || !(found->object() == target || found->object()->isDescendantOf(target)))
+        return error = "covered: the pointer hits " + (found ? found->object()->path() : std::string("nothing")), false;
+    eng.input().pushPress(at);
+    eng.input().pushRelease(at);
+    for (int i = 0; i < 3; ++i)
+        if (!frame()) break;
+    return true;
+}
+
 bool ScriptRunner::runClick(const ScriptCommand& c, std::string& error) {
     auto& eng = app_->engine();
-    engine::SceneObject* target = findByPath(eng.scene(), c.text);
+    engine::SceneObject* target = findShownByPath(eng.scene(), c.text);
     if (!target || !target->treeActive()) return error = "no active object at " + c.text, false;
+    if (!engine::ui::placement::of(target).inCanvas) return runColliderClick(target, error);
     auto report = eng.ui().clickObject(target);
     if (report.offScreen) return error = "off screen: the object is not where a finger can press", false;
     if (!report.ok)

@@ -49,6 +49,7 @@ private:
     bool runExpectText(const ScriptCommand& c, std::string& error);
     bool runScreenshot(const ScriptCommand& c, std::string& error);
     bool runClick(const ScriptCommand& c, std::string& error);
+    bool runColliderClick(engine::SceneObject* target, std::string& error);
     bool runDrag(const ScriptCommand& c, std::string& error);
     bool runKey(const ScriptCommand& c, std::string& error);
     bool runBuy(const ScriptCommand& c, std::string& error);

@@ -176,6 +176,8 @@ public:
     // release over the same collider calls onColliderClick on that collider's object's components. `overUI` (the
     // interface took the press) skips it.
     void dispatchClicks(Scene& scene, const input::Input& input, bool overUI);
+    // The collider a press at this screen point would record (null: none).
+    Collider* colliderAt(Scene& scene, glm::vec2 screen);
 
     size_t bodyCount() const;
     size_t colliderCount() const;

@@ -1005,6 +1005,8 @@ void PhysicsWorld::dispatchClicks(Scene& scene, const input::Input& input, bool 
     }
 }
 
+Collider* PhysicsWorld::colliderAt(Scene& scene, glm::vec2 screen) { return pick(*this, scene, screen); }
+
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 

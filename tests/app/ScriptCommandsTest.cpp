@@ -169,6 +169,8 @@ TEST_F(ScriptCommandsTest, ScreenExpectationsSayWhatTheyFound) {
         {"expect-text Win_TopDataWindow/Root/up/Coin 1.23K",
          "the object at Win_TopDataWindow/Root/up/Coin has no text"},
         {"expect-text Win_MainWindow/Root/Bottom/btnCollect/txtGold 0", "found \"0\", but it is inactive"},
+        // An object of the 3D scene is pressed through its collider; a model without one cannot be pressed.
+        {"click Factory_1_1(Clone)", "the object at the path is no interface element and has no collider"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
