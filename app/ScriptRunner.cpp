@@ -343,30 +343,65 @@ bool ScriptRunner::runScreenshot(const ScriptCommand& c, std::string& error) {
     return true;
 }
 
-// An object of the 3D scene is pressed at its collider's centre as the main camera shows it; the press must
-// find that collider (or one below the object) and no interface above it.
-bool ScriptRunner::runColliderClick(engine::SceneObject* target, std::string& error) {
+// Where a press on `target` lands: an interface element at the centre of its rect, an object of the 3D scene at
+// its collider's centre as the main camera shows it. The press must reach the target (or an object below it):
+// no interface above a scene object, nothing else in front.
+std::optional<glm::vec2> ScriptRunner::pressPoint(engine::SceneObject* target, std::string& error) {
     auto& eng = app_->engine();
+    const glm::vec2 screen(static_cast<float>(eng.device().screenWidth), static_cast<float>(eng.device().screenHeight));
+    auto onScreen = [&](glm::vec2 at) { return at.x >= 0 && at.y >= 0 && at.x < screen.x && at.y < screen.y; };
+    auto below = [target](const engine::SceneObject* o) { return o && (o == target || o->isDescendantOf(target)); };
+    constexpr const char* kOffScreen = "off screen: the object is not where a finger can press";
+    if (engine::ui::placement::of(target).inCanvas) {
+        const glm::vec2 at = engine::ui::placement::of(target).screenRect().center();
+        if (!onScreen(at)) return error = kOffScreen, std::nullopt;
+        auto hit = eng.ui().raycast(at);
+        if (!below(hit.object))
+            return error = "covered: the pointer hits " + (hit.object ? hit.object->path() : std::string("nothing")),
+                   std::nullopt;
+        return at;
+    }
     engine::physics::Collider* own = target->get<engine::physics::Collider>();
     for (size_t i = 0; !own && i < target->childCount(); ++i) own = target->child(i)->get<engine::physics::Collider>();
     if (!own || !own->activeAndEnabled())
-        return error = "the object at the path is no interface element and has no collider", false;
+        return error = "the object at the path is no interface element and has no collider", std::nullopt;
     const engine::render::Camera* cam = engine::render::Camera::main();
-    if (!cam) return error = "no camera shows the scene", false;
+    if (!cam) return error = "no camera shows the scene", std::nullopt;
     const glm::vec3 p = cam->worldToScreen(own->object()->transform().toWorld(own->center));
     const glm::vec2 at(p.x, p.y);
-    const glm::vec2 screen(static_cast<float>(eng.device().screenWidth), static_cast<float>(eng.device().screenHeight));
-    if (p.z <= cam->nearClip || at.x < 0 || at.y < 0 || at.x >= screen.x || at.y >= screen.y)
-        return error = "off screen: the object is not where a finger can press", false;
-    if (auto hit = eng.ui().raycast(at)) return error = "covered: the pointer hits " + hit.object->path(), false;
+    if (p.z <= cam->nearClip || !onScreen(at)) return error = kOffScreen, std::nullopt;
+    if (auto hit = eng.ui().raycast(at)) return error = "covered: the pointer hits " + hit.object->path(), std::nullopt;
     engine::physics::Collider* found = eng.physics().colliderAt(eng.scene(), at);
-    if (!found || !(found->object() == target || found->object()->isDescendantOf(target)))
-        return error = "covered: the pointer hits " + (found ? found->object()->path() : std::string("nothing")), false;
-    eng.input().pushPress(at);
-    eng.input().pushRelease(at);
+    if (!found || !below(found->object()))
+        return error = "covered: the pointer hits " + (found ? found->object()->path() : std::string("nothing")),
+               std::nullopt;
+    return at;
+}
+
+bool ScriptRunner::runColliderClick(engine::SceneObject* target, std::string& error) {
+    auto at = pressPoint(target, error);
+    if (!at) return false;
+    auto& eng = app_->engine();
+    eng.input().pushPress(*at);
+    eng.input().pushRelease(*at);
     for (int i = 0; i < 3; ++i)
         if (!frame()) break;
     return true;
+}
+
+bool ScriptRunner::runWaitFor(const ScriptCommand& c, std::string& error) {
+    const long frames = static_cast<long>(std::ceil(c.seconds / frameStep_ - 1e-9));
+    std::string why = "no active object at " + c.text;
+    for (long i = 0;; ++i) {
+        engine::SceneObject* target = findShownByPath(app_->engine().scene(), c.text);
+        if (target && target->treeActive()) {
+            if (pressPoint(target, why)) return true;
+        } else {
+            why = "no active object at " + c.text;
+        }
+        if (i >= frames || !frame()) break;
+    }
+    return error = "not pressable within " + engine::text::toText(c.seconds) + " s: " + why, false;
 }
 
 bool ScriptRunner::runClick(const ScriptCommand& c, std::string& error) {
