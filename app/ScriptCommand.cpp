@@ -120,6 +120,18 @@ bool parsePath(const Words& w, ScriptCommand& out, std::string& error) {
     return true;
 }
 
+bool parseWaitFor(const Words& w, ScriptCommand& out, std::string& error) {
+    const std::string usage =
+        "expected PATH SECONDS (0 to " + engine::text::toText(ScriptParser::kMaxWaitSeconds) + ")";
+    if (w.size() != 2) return fail(error, usage);
+    if (!validPath(w[0])) return fail(error, "malformed path (empty name or bad [index])");
+    auto s = number(w[1], 0.0, ScriptParser::kMaxWaitSeconds);
+    if (!s) return fail(error, usage);
+    out.text = std::string(w[0]);
+    out.seconds = *s;
+    return true;
+}
+
 bool parseExpectText(const Words& w, ScriptCommand& out, std::string& error) {
     if (w.size() < 2) return fail(error, "expected PATH TEXT");
     if (!validPath(w[0])) return fail(error, "malformed path (empty name or bad [index])");
@@ -199,9 +211,12 @@ std::string ScriptCommand::Words::rest(size_t k) const {
 std::span<const ScriptCommand::Entry> ScriptCommand::Table() {
     using R = ScriptRunner;
     // The handlers are the runner's own; this class is its friend.
-    static const std::array<Entry, 22> kTable{{
+    static const std::array<Entry, 23> kTable{{
         {"frames", "N", "run N frames", Kind::Frames, parseFrames, &R::runFrames},
         {"wait", "SECONDS", "run frames for that much game time", Kind::Wait, parseWait, &R::runWait},
+        {"wait-for", "PATH SECONDS",
+         "run frames until a click could press the object at PATH (shown, on screen, uncovered), at most SECONDS",
+         Kind::WaitFor, parseWaitFor, &R::runWaitFor},
         {"clock", "+SECONDS|-SECONDS", "move the device clock (kept across restart)", Kind::Clock, parseClockMove,
          &R::runClock},
         {"focus", "lost|back", "the window goes to the background, or comes back", Kind::Focus, parseFocus,
@@ -223,8 +238,9 @@ std::span<const ScriptCommand::Entry> ScriptCommand::Table() {
         {"expect-text", "PATH TEXT", "the text element at PATH is shown and contains TEXT", Kind::ExpectText,
          parseExpectText, &R::runExpectText},
         {"call", "ACTION ARGS...", "a player action (below)", Kind::Call, parseCall, &R::runCall},
-        {"click", "PATH", "a real press and release at the centre of the active object at PATH", Kind::Click, parsePath,
-         &R::runClick},
+        {"click", "PATH",
+         "a real press and release at the centre of the active object at PATH (in the 3D scene: its collider)",
+         Kind::Click, parsePath, &R::runClick},
         {"tap", "PATH", "a real press and release on the scene object at PATH, where its collider is on screen now",
          Kind::Tap, parsePath, &R::runTap},
         {"drag", "X1 Y1 X2 Y2 [FRAMES]", "the pointer goes down, moves over FRAMES frames (10) and goes up", Kind::Drag,

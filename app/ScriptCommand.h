@@ -17,6 +17,7 @@ struct ScriptCommand {
     enum class Kind {
         Frames,          // frames N
         Wait,            // wait SECONDS
+        WaitFor,         // wait-for PATH SECONDS
         Clock,           // clock +S | clock -S
         Focus,           // focus lost | focus back
         Restart,         // restart [+S | -S]

@@ -14,9 +14,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
+#include "engine/render/Camera.h"
 #include "engine/text/Text.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/PlayerActions.h"
 
@@ -37,10 +39,10 @@ bool compareNumbers(double a, const std::string& op, double b) {
 // A path from a root object ("UIRoot/...") or from any object by its name, such as a window
 // ("Win_MainWindow/Root/Bottom/btnCollect"). A segment "name[i]" is the i-th (from 0) of the same-named
 // siblings, for pooled copies such as the floors of a factory ("Floors/Floor_1(Clone)[1]/...").
-engine::SceneObject* findNamed(engine::SceneObject* o, std::string_view name) {
-    if (o->name() == name) return o;
+engine::SceneObject* findNamed(engine::SceneObject* o, std::string_view name, bool activeOnly = false) {
+    if (o->name() == name && (!activeOnly || o->treeActive())) return o;
     for (size_t i = 0; i < o->childCount(); ++i)
-        if (auto* f = findNamed(o->child(i), name)) return f;
+        if (auto* f = findNamed(o->child(i), name, activeOnly)) return f;
     return nullptr;
 }
 
@@ -69,6 +71,19 @@ engine::SceneObject* findByPath(engine::Scene& scene, const std::string& path) {
     for (size_t i = 0; i < scene.rootCount(); ++i)
         if (auto* start = findNamed(scene.root(i), first)) return walkPath(start, rest);
     return nullptr;
+}
+
+// For a press or expect-active: a bare name ("Antique(Clone)") is the first such object that is shown, so a
+// pooled copy waiting hidden does not hide the one in play.
+engine::SceneObject* findShownByPath(engine::Scene& scene, const std::string& path) {
+    engine::SceneObject* found = findByPath(scene, path);
+    if (!found || found->treeActive() || path.find('/') != std::string::npos) return found;
+    std::string name;
+    int index = 0;
+    if (!ScriptParser::SplitSegment(path, name, index) || index != 0) return found;
+    for (size_t i = 0; i < scene.rootCount(); ++i)
+        if (auto* shown = findNamed(scene.root(i), name, true)) return shown;
+    return found;
 }
 
 // The first object from `o` up to its root that is switched off itself: why `o` is not active in the hierarchy.
@@ -302,7 +317,8 @@ bool ScriptRunner::runExpectPref(const ScriptCommand& c, std::string& error) {
 // expect-active and expect-inactive.
 bool ScriptRunner::runExpectActive(const ScriptCommand& c, std::string& error) {
     // A path that finds nothing fails both ways: a misspelt path must not pass as "inactive".
-    const engine::SceneObject* target = findByPath(app_->engine().scene(), c.text);
+    const engine::SceneObject* target = c.kind == Kind::ExpectActive ? findShownByPath(app_->engine().scene(), c.text)
+                                                                     : findByPath(app_->engine().scene(), c.text);
     if (!target) return error = "no object at " + c.text, false;
     if (c.kind == Kind::ExpectActive && !target->treeActive())
         return error = "found it, but " + inactiveReason(target), false;
@@ -327,10 +343,72 @@ bool ScriptRunner::runScreenshot(const ScriptCommand& c, std::string& error) {
     return true;
 }
 
+// Where a press on `target` lands: an interface element at the centre of its rect, an object of the 3D scene at
+// its collider's centre as the main camera shows it. The press must reach the target (or an object below it):
+// no interface above a scene object, nothing else in front.
+std::optional<glm::vec2> ScriptRunner::pressPoint(engine::SceneObject* target, std::string& error) {
+    auto& eng = app_->engine();
+    const glm::vec2 screen(static_cast<float>(eng.device().screenWidth), static_cast<float>(eng.device().screenHeight));
+    auto onScreen = [&](glm::vec2 at) { return at.x >= 0 && at.y >= 0 && at.x < screen.x && at.y < screen.y; };
+    auto below = [target](const engine::SceneObject* o) { return o && (o == target || o->isDescendantOf(target)); };
+    constexpr const char* kOffScreen = "off screen: the object is not where a finger can press";
+    if (engine::ui::placement::of(target).inCanvas) {
+        const glm::vec2 at = engine::ui::placement::of(target).screenRect().center();
+        if (!onScreen(at)) return error = kOffScreen, std::nullopt;
+        auto hit = eng.ui().raycast(at);
+        if (!below(hit.object))
+            return error = "covered: the pointer hits " + (hit.object ? hit.object->path() : std::string("nothing")),
+                   std::nullopt;
+        return at;
+    }
+    engine::physics::Collider* own = target->get<engine::physics::Collider>();
+    for (size_t i = 0; !own && i < target->childCount(); ++i) own = target->child(i)->get<engine::physics::Collider>();
+    if (!own || !own->activeAndEnabled())
+        return error = "the object at the path is no interface element and has no collider", std::nullopt;
+    const engine::render::Camera* cam = engine::render::Camera::main();
+    if (!cam) return error = "no camera shows the scene", std::nullopt;
+    const glm::vec3 p = cam->worldToScreen(own->object()->transform().toWorld(own->center));
+    const glm::vec2 at(p.x, p.y);
+    if (p.z <= cam->nearClip || !onScreen(at)) return error = kOffScreen, std::nullopt;
+    if (auto hit = eng.ui().raycast(at)) return error = "covered: the pointer hits " + hit.object->path(), std::nullopt;
+    engine::physics::Collider* found = eng.physics().pickAt(eng.scene(), at);
+    if (!found || !below(found->object()))
+        return error = "covered: the pointer hits " + (found ? found->object()->path() : std::string("nothing")),
+               std::nullopt;
+    return at;
+}
+
+bool ScriptRunner::runColliderClick(engine::SceneObject* target, std::string& error) {
+    auto at = pressPoint(target, error);
+    if (!at) return false;
+    auto& eng = app_->engine();
+    eng.input().pushPress(*at);
+    eng.input().pushRelease(*at);
+    for (int i = 0; i < 3; ++i)
+        if (!frame()) break;
+    return true;
+}
+
+bool ScriptRunner::runWaitFor(const ScriptCommand& c, std::string& error) {
+    const long frames = static_cast<long>(std::ceil(c.seconds / frameStep_ - 1e-9));
+    std::string why = "no active object at " + c.text;
+    for (long i = 0;; ++i) {
+        engine::SceneObject* target = findShownByPath(app_->engine().scene(), c.text);
+        if (target && target->treeActive()) {
+            if (pressPoint(target, why)) return true;
+        } else {
+            why = "no active object at " + c.text;
+        }
+        if (i >= frames || !frame()) break;
+    }
+    return error = "not pressable within " + engine::text::toText(c.seconds) + " s: " + why, false;
+}
+
 bool ScriptRunner::runClick(const ScriptCommand& c, std::string& error) {
     auto& eng = app_->engine();
-    engine::SceneObject* target = findByPath(eng.scene(), c.text);
+    engine::SceneObject* target = findShownByPath(eng.scene(), c.text);
     if (!target || !target->treeActive()) return error = "no active object at " + c.text, false;
+    if (!engine::ui::placement::of(target).inCanvas) return runColliderClick(target, error);
     auto report = eng.ui().clickObject(target);
     if (report.offScreen) return error = "off screen: the object is not where a finger can press", false;
     if (!report.ok)
@@ -342,27 +420,13 @@ bool ScriptRunner::runClick(const ScriptCommand& c, std::string& error) {
 }
 
 bool ScriptRunner::runTap(const ScriptCommand& c, std::string& error) {
-    // A moving object (a robber running in) is pressed where its collider's centre is on the screen this frame,
-    // through the scene camera; the press must reach that collider first, as a finger's would.
-    auto& eng = app_->engine();
-    engine::SceneObject* target = findByPath(eng.scene(), c.text);
+    // A click kept to the 3D scene: a moving object (a robber running in) is pressed where its collider is on the
+    // screen this frame, and the press must reach it first, as a finger's would.
+    engine::SceneObject* target = findShownByPath(app_->engine().scene(), c.text);
     if (!target || !target->treeActive()) return error = "no active object at " + c.text, false;
-    const auto* collider = target->get<engine::physics::Collider>();
-    if (!collider) return error = "the object at " + c.text + " has no collider to press", false;
-    const glm::vec3 p = engine::physics::PhysicsWorld::screenPointOf(*collider);
-    const glm::vec2 screen(p.x, p.y);
-    if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x >= static_cast<float>(eng.device().screenWidth) ||
-        p.y >= static_cast<float>(eng.device().screenHeight))
-        return error = "off screen: the object is not where a finger can press", false;
-    if (auto hit = eng.ui().raycast(screen); hit.object)
-        return error = "covered: the pointer hits " + hit.object->path(), false;
-    if (const auto* first = eng.physics().pickAt(eng.scene(), screen); first != collider)
-        return error = "covered: the pointer hits " + (first ? first->object()->path() : std::string("nothing")), false;
-    eng.input().pushPress(screen);
-    eng.input().pushRelease(screen);
-    for (int i = 0; i < 3; ++i)
-        if (!frame()) break;
-    return true;
+    if (engine::ui::placement::of(target).inCanvas)
+        return error = "the object at " + c.text + " is an interface element: it is pressed with click", false;
+    return runColliderClick(target, error);
 }
 
 bool ScriptRunner::runDrag(const ScriptCommand& c, std::string&) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ private:
     bool runScreenshot(const ScriptCommand& c, std::string& error);
     bool runClick(const ScriptCommand& c, std::string& error);
     bool runTap(const ScriptCommand& c, std::string& error);
+    bool runColliderClick(engine::SceneObject* target, std::string& error);
+    bool runWaitFor(const ScriptCommand& c, std::string& error);
+    // Where a press reaches `target` now (screen pixels), or an empty optional with `error` saying why not.
+    std::optional<glm::vec2> pressPoint(engine::SceneObject* target, std::string& error);
     bool runDrag(const ScriptCommand& c, std::string& error);
     bool runKey(const ScriptCommand& c, std::string& error);
     bool runBuy(const ScriptCommand& c, std::string& error);

@@ -12,6 +12,7 @@ mkdir -p docs
 cd docs
 for scenario in windows_on_screen first_mine_floors_6_to_8 first_world_portal game_cleared missions_on_screen \
     spin_and_settings_on_screen shop_on_screen tips_on_screen fly_reward_on_screen first_press_on_screen \
-    farm_windows_on_screen reward_plus_on_screen raid_windows_on_screen; do
+    farm_windows_on_screen reward_plus_on_screen raid_windows_on_screen \
+    antique_on_screen; do
     ../build/release/app/strata --offscreen --script "../tests/scenarios/offscreen/$scenario.txt" --data-dir "$data" --fresh
 done

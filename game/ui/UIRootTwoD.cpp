@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameContext.h"
+#include "game/ui/ZarnGraphicRaycaster.h"
 
 namespace game {
 
@@ -63,6 +64,7 @@ void UIRootTwoD::BuildMissingCanvases() {
         obj->addMissing<engine::ui::RectTransform>();
         auto* canvas = obj->add<engine::ui::Canvas>();
         canvas->sortingOrder = static_cast<int>(layer.type) * kLayerSortStep;
+        obj->add<ZarnGraphicRaycaster>();
         layer.slot->ref = canvas;
     }
 }

@@ -13,7 +13,7 @@ namespace game {
 
 // The interface root: the five layer canvases windows are placed on. The first one created becomes the
 // instance for the run; a later one destroys itself. Canvases the template leaves unset are built as children
-// named after their layer, stacked Normal (lowest) to Top by sorting order.
+// named after their layer, stacked Normal (lowest) to Top by sorting order, each with its pointer raycaster.
 class UIRootTwoD : public engine::Component {
     STRATA_COMPONENT(UIRootTwoD)
 public:

@@ -167,6 +167,7 @@ TEST_F(ScriptCommandsTest, ScreenExpectationsSayWhatTheyFound) {
         "frames 2\n"
         "expect-text Win_TopDataWindow/Root/up/Coin/Text 1.23K\n";
     EXPECT_EQ(run(start), 0) << errors;
+    EXPECT_EQ(run(start + "wait-for Win_WorldTipWindow/Root/NewWorld/BG/btnOK 0.5\n"), 0) << errors;
 
     struct Case {
         const char* line;
@@ -182,6 +183,10 @@ TEST_F(ScriptCommandsTest, ScreenExpectationsSayWhatTheyFound) {
         {"expect-text Win_TopDataWindow/Root/up/Coin 1.23K",
          "the object at Win_TopDataWindow/Root/up/Coin has no text"},
         {"expect-text Win_MainWindow/Root/Bottom/btnCollect/txtGold 0", "found \"0\", but it is inactive"},
+        // An object of the 3D scene is pressed through its collider; a model without one cannot be pressed.
+        {"click Factory_1_1(Clone)", "the object at the path is no interface element and has no collider"},
+        // Waiting for a press that never becomes possible says why at the end.
+        {"wait-for Win_MainWindow/Root/Bottom/btnCollect 0.5", "not pressable within 0.5 s: no active object at"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -57,6 +57,7 @@ TEST(ScriptTableTest, ALineRunsAsTheEntryOfItsName) {
     const char* lines[] = {
         "frames 1",
         "wait 1",
+        "wait-for A/b[1] 5",
         "clock +1",
         "focus lost",
         "restart",

@@ -25,7 +25,9 @@ void checkCommand(int line, const ScriptCommand& c, bool nested) {
         if (c.count < 0 || c.count > ScriptParser::kMaxFrames) broken(line, "frame count out of range");
         break;
     case Kind::Wait:
+    case Kind::WaitFor:
         if (!finiteWithin(c.seconds, ScriptParser::kMaxWaitSeconds) || c.seconds < 0) broken(line, "bad wait");
+        if (c.kind == Kind::WaitFor && c.text.empty()) broken(line, "a wait-for without a path");
         break;
     case Kind::Clock:
     case Kind::Restart:

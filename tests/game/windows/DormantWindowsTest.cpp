@@ -1,5 +1,5 @@
 // The windows nothing in the game opens still work when opened: the CEO hiring and upgrade windows, the CEO
-// strip, the daily sign-in and the pause screen.
+// strip, the daily sign-in, the pause screen, the treasure chest and the shop item's details.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,20 +8,29 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "game/config/RefDataMgr.h"
+#include "game/config/RefShop.h"
 #include "game/config/RefSign.h"
+#include "game/config/RefTipGift.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/LocalAssetMgr.h"
+#include "game/core/ToolMgr.h"
+#include "game/economy/FactoryMgr.h"
 #include "game/profile/SignMgr.h"
 #include "game/progression/CEOInfo.h"
 #include "game/progression/CEOMgr.h"
+#include "game/progression/ShopItemInfo.h"
+#include "game/progression/ShopMgr.h"
+#include "game/progression/TipGiftInfo.h"
 #include "game/ui/CEOPanelProxy.h"
 #include "game/ui/WindowMgr.h"
 #include "game/windows/CEOUpgradeWindow.h"
 #include "game/windows/CEOView.h"
 #include "game/windows/CEOWindow.h"
+#include "game/windows/GoldItemWindow.h"
 #include "game/windows/MsgTipWindow.h"
 #include "game/windows/PauseWindow.h"
 #include "game/windows/SignWindow.h"
+#include "game/windows/shop/ItemInfoView.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -66,6 +75,12 @@ TEST_F(DormantWindowsTest, HiringWindowHiresAtTwentyDiamondsAHireAndShowsEveryCE
     ASSERT_EQ(win->viewList.size(), CEOMgr::Instance().infoList.size());
     EXPECT_EQ(win->txtHireCost->text, "Free");
     EXPECT_TRUE(shown(win->viewList[0]->imgLock));
+    // Every CEO's picture is a sprite of the atlas.
+    for (const auto& view : win->viewList) {
+        ASSERT_NE(view->imgIcon, nullptr);
+        EXPECT_NE(view->imgIcon->sprite, nullptr) << view->ceoInfo->GetCEOIcon();
+    }
+    EXPECT_FALSE(logs.contains("Sprite is null"));
 
     win->btnHire->click();  // the first hire is free and is the first CEO
     EXPECT_EQ(CEOMgr::Instance().GetInfo(1)->Lv(), 1);
@@ -168,6 +183,84 @@ TEST_F(DormantWindowsTest, PauseWindowOpensAndClosesPlainly) {
     EXPECT_TRUE(WindowMgr::Instance().IsOpen("PauseWindow"));
     WindowMgr::Instance().CloseWindow<game::PauseWindow>();
     EXPECT_FALSE(WindowMgr::Instance().IsOpen("PauseWindow"));
+}
+
+TEST_F(DormantWindowsTest, TreasureChestSellsForTheAmountShownWhenItOpened) {
+    const game::RefTipGift* cashRow = nullptr;
+    for (auto [index, row] : game::RefTipGift::cacheMap())
+        if (row.TipGiftType == game::TipGiftType::Cash) cashRow = &row;
+    ASSERT_NE(cashRow, nullptr);
+    game::TipGiftInfo gift(nullptr, cashRow);
+
+    logs.clear();
+    game::GoldItemWindow::OpenWindow(nullptr, 1);
+    EXPECT_TRUE(logs.contains("tipGiftInfo cant be null"));
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("GoldItemWindow"));
+
+    // 100 a second: a chest is worth 10 to 29 s of it, a tenth of that.
+    game::FactoryMgr::Instance().FactorysPerSecondIncome = 100.0;
+    game::GoldItemWindow::OpenWindow(&gift, 1);
+    game::GoldItemWindow* win = game::GoldItemWindow::Instance();
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(WindowMgr::Instance().IsOpen("GoldItemWindow"));
+    ASSERT_NE(win->btnSell, nullptr);
+    const double reward = win->reward;
+    EXPECT_GE(reward, 100.0);
+    EXPECT_LE(reward, 290.0);
+    EXPECT_EQ(win->txtTitle->text, "TREASURE CHEST!");
+    EXPECT_NE(win->txtDesc->text.find("treasure chest"), std::string::npos);
+    EXPECT_EQ(win->txtCount->text, game::ToolMgr::Instance().ACNum(reward));
+    EXPECT_NE(win->imgIcon->sprite, nullptr);
+
+    game::FactoryMgr::Instance().FactorysPerSecondIncome = 1e6;  // a richer mine later changes nothing
+    const double before = CurrencyMgr::Instance().Gold();
+    win->btnSell->click();
+    EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Gold(), before + reward);
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("GoldItemWindow"));
+    win->btnSell->click();  // closed: its button no longer listens
+    EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Gold(), before + reward);
+}
+
+TEST_F(DormantWindowsTest, ItemInfoShowsHowAnItemUnlocksAndHidesOnEitherButton) {
+    game::ShopMgr::Instance().Init();
+    auto tpl = game::LocalAssetMgr::Instance().Load_UIPrefab("ItemInfo");
+    ASSERT_NE(tpl, nullptr);
+    engine::SceneObject* panel = engine::instantiate(scene(), tpl, nullptr);
+    panel->setActive(false);
+    game::ItemInfoView view(panel);
+    ASSERT_NE(view.btnClose.get(), nullptr);
+    ASSERT_NE(view.btnUnLock.get(), nullptr);
+
+    game::RefShop goldRow;
+    goldRow.ItemId = 90;
+    goldRow.UnLockType = game::UnLockType::Gold;
+    goldRow.ItemType = game::ItemType::Boost;
+    goldRow.Param = 500;
+    goldRow.Desc = "Collect {0} cash";
+    game::ShopItemInfo goldItem(&goldRow);
+    view.OpenInfo(&goldItem);
+    EXPECT_TRUE(shown(panel));
+    EXPECT_EQ(view.txtDesc->text, "Collect 500 cash");
+    EXPECT_NE(view.txtProgress->text.find("500"), std::string::npos);
+    view.btnClose->click();
+    EXPECT_FALSE(shown(panel));
+
+    // The unlock button buys through the shop (here a time warp for 20 diamonds) and hides the panel.
+    game::ShopItemInfo* warp = game::ShopMgr::Instance().GetItemInfo(1);
+    ASSERT_NE(warp, nullptr);
+    CurrencyMgr::Instance().SetDiamond(50);
+    view.OpenInfo(warp);
+    ASSERT_TRUE(shown(panel));
+    view.btnUnLock->click();
+    EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 30);
+    EXPECT_FALSE(shown(panel));
+
+    // Without the diamonds nothing is paid; the panel still hides.
+    view.OpenInfo(warp);
+    CurrencyMgr::Instance().SetDiamond(5);
+    view.btnUnLock->click();
+    EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 5);
+    EXPECT_FALSE(shown(panel));
 }
 
 }  // namespace
