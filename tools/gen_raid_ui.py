@@ -95,7 +95,11 @@ def window(cls, root_children, root_size=(640, 900), root_pos=(0, 0), close_on_e
     info = {"type": "WindowInfo", "fields": {
         "windowType": window_type, "openAnimType": "Scale", "closeAnimType": "Scale", "animTime": 0.3,
         "closeOnEmpty": close_on_empty, "mask": True, "defaultPos": [0, 0, 0], "openPos": [0, 0, 0], "group": 0}}
-    root = node(root_name, [rect(root_pos, root_size)], root_children)
+    root_comps = [rect(root_pos, root_size)]
+    # A panel taller than a wide screen's canvas is drawn at three-quarter size there, as the other tall windows.
+    if root_size[1] > 1000:
+        root_comps.append({"type": "SafeAdapt", "fields": {"scale": 0.75, "isOnlyScale": True, "AdaptDevice": "Ipad"}})
+    root = node(root_name, root_comps, root_children)
     return node("Win_" + cls, [stretch(), {"type": cls}, info], [root])
 
 

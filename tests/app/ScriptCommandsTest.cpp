@@ -115,7 +115,8 @@ TEST_F(ScriptCommandsTest, TapPressesOnlyASceneObjectWithACollider) {
         const char* error;
     };
     for (Case c : {Case{"tap Nowhere/robber", "no active object at Nowhere/robber"},
-                   Case{"tap Win_MainWindow/Root", "has no collider to press"}}) {
+                   Case{"tap Win_MainWindow/Root", "is an interface element: it is pressed with click"},
+                   Case{"tap Main Camera", "no interface element and has no collider"}}) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(run(std::string("frames 60\n") + c.line + "\n"), 1);
         EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
