@@ -99,6 +99,9 @@ void CameraViewMgr::Init() {
 void CameraViewMgr::InitMsg() {
     Send::RegisterMsg(SendType::ShowFarm, Listener<&CameraViewMgr::OnShowFarm>(this));
     Send::RegisterMsg(SendType::FloorUnlock, Listener<&CameraViewMgr::OnFloorUnlock>(this));
+    // A mine's ground floor whose permit wait is skipped is built without FloorUnlock: the camera follows it all
+    // the same, or the next floor's panel would stay behind the collect button.
+    Send::RegisterMsg(SendType::SkipFloorUnlockTime, Listener<&CameraViewMgr::OnFloorUnlock>(this));
     Send::RegisterMsg(SendType::CheatCamera, Listener<&CameraViewMgr::OnCheatCamera>(this));
     Send::RegisterMsg(SendType::FactoryChange, Listener<&CameraViewMgr::OnFactoryChange>(this));
     Send::RegisterMsg(SendType::UnlockAllView, Listener<&CameraViewMgr::OnUnlockAllView>(this));
@@ -113,6 +116,7 @@ void CameraViewMgr::InitMsg() {
 void CameraViewMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::ShowFarm, Listener<&CameraViewMgr::OnShowFarm>(this));
     Send::UnregisterMsg(SendType::FloorUnlock, Listener<&CameraViewMgr::OnFloorUnlock>(this));
+    Send::UnregisterMsg(SendType::SkipFloorUnlockTime, Listener<&CameraViewMgr::OnFloorUnlock>(this));
     Send::UnregisterMsg(SendType::CheatCamera, Listener<&CameraViewMgr::OnCheatCamera>(this));
     Send::UnregisterMsg(SendType::FactoryChange, Listener<&CameraViewMgr::OnFactoryChange>(this));
     Send::UnregisterMsg(SendType::UnlockAllView, Listener<&CameraViewMgr::OnUnlockAllView>(this));
@@ -255,8 +259,10 @@ void CameraViewMgr::OnFloorUnlock(const Args&) {
 void CameraViewMgr::FaceFirstPanel() {
     // A factory with nothing built yet has one thing to press, its first floor's unlock panel, which lies
     // below the surface view: the camera glides down to it (once nothing covers the screen) so the panel is
-    // there without a drag.
+    // there without a drag. It comes to rest where the new-floor shortcut would put it: from the start-up or
+    // default spot the right-hand buttons of a building permit's wait would lie past the screen's edge.
     if (FactoryMgr::Instance().GetUnlcokFloorCount() > 0) return;
+    targetPos.x = kLastLockFloorX;
     targetPos.y = miniPosY;
     lastPos = targetPos;
 }

@@ -43,13 +43,14 @@ void expectNear(const glm::vec3& actual, const glm::vec3& expected, float eps = 
     EXPECT_NEAR(actual.z, expected.z, eps);
 }
 
-// The factory economy of the test tables (factories of ten floors, grind rate = position) on a 1080 x 1920
-// screen, with a scene root like the shipped one filed in the pool as a free object.
+// The factory economy of the test tables (factories of ten floors, grind rate = position; every floor of the
+// second factory waits half an hour for its building permit) on a 1080 x 1920 screen, with a scene root like the
+// shipped one filed in the pool as a free object.
 class CameraViewMgrTest : public econ_test::EconomyFixture {
 protected:
     void SetUp() override {
         EconomyFixture::SetUp();
-        standardTables();
+        standardTables({}, std::vector<float>(10, 30.0f));
         start();
         ObjectPool::Instance().Init();
         setScreen(1080, 1920);
@@ -147,8 +148,9 @@ TEST_F(CameraViewMgrTest, InitPlacesTheCameraAndSetsTheFieldOfViewByAspect) {
         init();
         EXPECT_EQ(cam().m_camera->fieldOfView, c.fov);
         expectNear(cameraPos(), glm::vec3(-0.112f, 8.38f, -13.05f));
-        // With nothing built the camera then glides down to the first floor's unlock panel.
-        EXPECT_EQ(cam().targetPos, glm::vec3(-0.112f, cam().miniPosY, -13.05f));
+        // With nothing built the camera then glides down to the first floor's unlock panel, to where the
+        // new-floor shortcut would take it.
+        EXPECT_EQ(cam().targetPos, glm::vec3(0.17f, cam().miniPosY, -13.05f));
         EXPECT_NEAR(cam().miniPosY, cam().PanelViewHeight(7.28f), kEps);
         ObjectPool::Instance().Recycle(cam().mainRoot.get(), true);
     }
@@ -204,6 +206,61 @@ TEST_F(CameraViewMgrTest, TheShortcutPutsTheNextPanelClearOfTheHeadsUpDisplay) {
             }
             ObjectPool::Instance().Recycle(cam().mainRoot.get(), true);
             for (int id = 1; id <= 10; ++id) floor(id).State = FloorState::Lock;
+        }
+    }
+}
+
+// A mine whose floors each need a building permit, built floor by floor without a drag: wherever the camera comes
+// to rest (the new mine's first view, then after each floor is built, the ground floor by a skip of its wait) the
+// whole next panel, the permit's wait with its two skips included, lies in the band the heads-up display leaves
+// free and on the screen, and the new-floor shortcut keeps it there.
+TEST_F(CameraViewMgrTest, EveryPanelOfAMineOfPermitsComesToRestClearOfTheHeadsUpDisplay) {
+    const glm::ivec2 screens[] = {{1080, 1920}, {900, 2000}};
+    for (glm::ivec2 screen : screens) {
+        setScreen(screen.x, screen.y);
+        init(10);
+        wallet().SetGold(1e40);
+        wallet().SetDiamond(1e6);
+        mgr().SetCurFactoryID(2);
+        for (int built = 0; built < 10; ++built) {
+            SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y) + " with " + std::to_string(built) +
+                         " floors");
+            stepSeconds(2.0);
+            ASSERT_NEAR(cam().targetPos.y, cam().miniPosY, kEps);
+            for (bool shortcut : {false, true}) {
+                if (shortcut) {
+                    Send::SendMsg(SendType::CameraToLastLockFloor);
+                    stepSeconds(2.0);
+                }
+                // The panel's corners: 420 x 130 canvas units at 0.002.
+                const glm::vec3 panel(FactoryUI::kPanelX, FactoryUI::PanelY(built + 1), FactoryUI::kPanelZ);
+                for (glm::vec2 corner : {glm::vec2(-0.42f, -0.13f), glm::vec2(0.42f, -0.13f), glm::vec2(-0.42f, 0.13f),
+                                         glm::vec2(0.42f, 0.13f)}) {
+                    const glm::vec3 at = cam().m_camera->worldToScreen(panel + glm::vec3(corner, 0.0f));
+                    const float y = at.y / static_cast<float>(screen.y);
+                    EXPECT_GT(y, 0.27f) << "shortcut " << shortcut << " corner " << corner.x << "," << corner.y;
+                    EXPECT_LT(y, 0.49f) << "shortcut " << shortcut << " corner " << corner.x << "," << corner.y;
+                    EXPECT_GT(at.x, 0.0f) << "shortcut " << shortcut << " corner " << corner.x << "," << corner.y;
+                    EXPECT_LT(at.x, static_cast<float>(screen.x))
+                        << "shortcut " << shortcut << " corner " << corner.x << "," << corner.y;
+                }
+            }
+            // The permit, its wait skipped (by an ad and by diamonds in turn), then the build.
+            FloorInfo& next = floor(11 + built);
+            ASSERT_FALSE(next.TryUnlock(false, false));
+            ASSERT_EQ(next.State, FloorState::WaitCutDown);
+            ASSERT_TRUE(next.TrySkipUnlockTime(built % 2 == 0 ? UnLockType::Diamond : UnLockType::AD));
+            if (next.State != FloorState::Unlock) {
+                ASSERT_TRUE(next.TryUnlock(false, false));
+            }
+            ASSERT_EQ(next.State, FloorState::Unlock);
+        }
+        ObjectPool::Instance().Recycle(cam().mainRoot.get(), true);
+        mgr().SetCurFactoryID(1);
+        for (int id = 11; id <= 20; ++id) {
+            floor(id).State = FloorState::Lock;
+            floor(id).SetLevel(0);
+            floor(id).SetUnlockTime(0);
         }
     }
 }
@@ -596,7 +653,7 @@ TEST_F(CameraViewMgrNoRootTest, MissingRootIsLoggedAndTheCameraStaysStill) {
     eng->input().pushMove({540.0f, 1600.0f});
     frames(1);
     cam.Update();
-    EXPECT_EQ(cam.targetPos, glm::vec3(cam.camreaSpawnPos.x, cam.miniPosY, cam.camreaSpawnPos.z));
+    EXPECT_EQ(cam.targetPos, glm::vec3(0.17f, cam.miniPosY, cam.camreaSpawnPos.z));
     Send::SendMsg(SendType::MoveToOilView);
     frames(40);
     EXPECT_FALSE(cam.isTipOil);
