@@ -150,11 +150,9 @@ glm::vec3 FarmView::PanTarget(const glm::vec3& start, glm::vec2 from, glm::vec2 
     const float w = std::max(1.0f, screen.x);
     const float h = std::max(1.0f, screen.y);
     const glm::vec3 move(-(to.x - from.x) / w * kPanPerScreen, 0.0f, -(to.y - from.y) / h * kPanPerScreen);
-    // Turned 45 degrees about the vertical axis, the way the camera looks over the farm.
-    const float a = glm::radians(45.0f);
-    const glm::vec3 turned(move.x * std::cos(a) + move.z * std::sin(a), 0.0f,
-                           -move.x * std::sin(a) + move.z * std::cos(a));
-    glm::vec3 out = start + turned;
+    // Turned 45 degrees counter-clockwise about the vertical axis, the way the camera looks over the farm: the
+    // ground then follows the finger (a drag to the right brings what lies to the left into view).
+    glm::vec3 out = start + ToolMgr::GetRotPos(move, glm::vec3(0.0f), 45.0f, true);
     out.x = std::clamp(out.x, minPos.x, maxPos.x);
     out.z = std::clamp(out.z, minPos.z, maxPos.z);
     return out;

@@ -9,10 +9,12 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameStateMgr.h"
 #include "game/core/PlayerActions.h"
+#include "game/factory_windows/NewFloorWindow.h"
 #include "game/factory_windows/WorldTipWindow.h"
 #include "game/farm/FarmBubbleView.h"
 #include "game/farm/FarmChainMgr.h"
@@ -22,8 +24,10 @@
 #include "game/farm/FarmMinerItemView.h"
 #include "game/farm/FarmRandomRewardMgr.h"
 #include "game/farm/FarmTrunkView.h"
+#include "game/farm/FarmUpgradeWindow.h"
 #include "game/farm/FarmView.h"
 #include "game/farm/FarmViewMgr.h"
+#include "game/progression/CEOMgr.h"
 #include "game/scene/CameraViewMgr.h"
 #include "game/services/AdManager.h"
 #include "game/ui/MainWindow.h"
@@ -119,21 +123,23 @@ TEST(FarmPan, ADragMovesTheTargetAlongTheTurnedAxisWithinItsLimits) {
     };
     const std::vector<Case> cases = {
         {"no move", mid, {500, 500}, {500, 500}, mid},
-        {"full width to the right", mid, {0, 900}, {1000, 900}, mid + glm::vec3(-d, 0, d)},
-        {"full height up", mid, {500, 0}, {500, 2000}, mid + glm::vec3(-d, 0, -d)},
-        {"half width to the left", mid, {600, 900}, {100, 900}, mid + glm::vec3(d / 2, 0, -d / 2)},
-        {"far left: clamped in x", glm::vec3(3.0f, 36.0f, 50.0f), {0, 0}, {1000, 0}, {2.2f, 36.0f, 50.0f + d}},
-        {"far up: clamped in z", glm::vec3(50.0f, 36.0f, -5.0f), {0, 0}, {0, 2000}, {50.0f - d, 36.0f, -10.9f}},
-        {"down and left: clamped in x only",
+        // The ground follows the finger: to the right brings in what lies to the screen's left (-x, -z),
+        // upwards what lies below it (+x, -z).
+        {"full width to the right", mid, {0, 900}, {1000, 900}, mid + glm::vec3(-d, 0, -d)},
+        {"full height up", mid, {500, 0}, {500, 2000}, mid + glm::vec3(d, 0, -d)},
+        {"half width to the left", mid, {600, 900}, {100, 900}, mid + glm::vec3(d / 2, 0, d / 2)},
+        {"far left: clamped in x", glm::vec3(3.0f, 36.0f, 50.0f), {0, 0}, {1000, 0}, {2.2f, 36.0f, 50.0f - d}},
+        {"far up: clamped in z", glm::vec3(50.0f, 36.0f, -5.0f), {0, 0}, {0, 2000}, {50.0f + d, 36.0f, -10.9f}},
+        {"down and left: clamped in z only",
          glm::vec3(110.0f, 36.0f, 117.0f),
          {1000, 2000},
          {0, 0},
-         {112.5f, 36.0f, 117.0f}},
-        {"down and right: clamped in z only",
+         {110.0f, 36.0f, 119.0f}},
+        {"down and right: clamped in x only",
          glm::vec3(60.0f, 36.0f, 117.0f),
          {0, 2000},
          {1000, 0},
-         {60.0f, 36.0f, 119.0f}},
+         {2.2f, 36.0f, 117.0f}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,3 +368,50 @@ TEST_F(FarmSceneTest, NoBubbleWhileItsAdIsCappedForTheDay) {
 }
 
 }  // namespace
+
+// A player who sees no building panel drags the farm towards it until it is in reach, then presses it: every
+// building's panel can be reached inside the pan limits, and a press where it is drawn opens its CEO's window.
+TEST_F(FarmSceneTest, EveryBuildingPanelCanBeDraggedIntoReachAndPressed) {
+    CEOMgr::Instance().SetHireCount(99);  // every building's panel is offered
+    // The first floor's window, which the set-up's build brings, is closed first.
+    for (int i = 0; i < 30 * 60 && !WindowMgr::Instance().IsOpen("NewFloorWindow"); ++i) frames(1);
+    ASSERT_TRUE(WindowMgr::Instance().IsOpen("NewFloorWindow"));
+    NewFloorWindow::Instance()->btnOK->click();
+    seconds(3.0);
+    open();
+    auto& input = app->engine().input();
+    const auto& dev = app->engine().device();
+    const glm::vec2 screen(static_cast<float>(dev.screenWidth), static_cast<float>(dev.screenHeight));
+    const glm::vec2 centre = screen * 0.5f;
+    auto inReach = [&](glm::vec2 p) {
+        return p.x > screen.x * 0.1f && p.x < screen.x * 0.9f && p.y > screen.y * 0.2f && p.y < screen.y * 0.8f;
+    };
+    ASSERT_EQ(view().BuildingCount(), 4u);
+    for (size_t i = 0; i < view().BuildingCount(); ++i) {
+        SCOPED_TRACE("building " + std::to_string(i + 1));
+        auto* button = view().buildingButton(i);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->object()->treeActive());
+        auto at = [&] { return engine::ui::placement::of(button->object()).screenRect().center(); };
+        // Each drag starts mid-screen and pulls the ground, panel included, towards the middle; half the way is
+        // enough, as the ground moves faster than the finger. The pan limits must let it get there.
+        for (int drag = 0; drag < 12 && !inReach(at()); ++drag) {
+            glm::vec2 step = (centre - at()) * 0.5f;
+            step = glm::clamp(step, -screen * 0.4f, screen * 0.4f);
+            input.pushPress(centre);
+            frames(1);
+            input.pushMove(centre + step);
+            frames(1);
+            input.pushRelease(centre + step);
+            frames(60);
+        }
+        ASSERT_TRUE(inReach(at())) << "the panel stays at " << at().x << ", " << at().y;
+        const auto report = app->engine().ui().clickObject(button->object());
+        ASSERT_TRUE(report.ok) << "the press hits " << (report.hit ? report.hitPath : std::string("nothing"));
+        frames(3);
+        ASSERT_TRUE(WindowMgr::Instance().IsOpen("FarmUpgradeWindow"));
+        FarmUpgradeWindow::Instance()->btnClose->click();
+        frames(60);
+        ASSERT_FALSE(WindowMgr::Instance().IsOpen("FarmUpgradeWindow"));
+    }
+}
