@@ -181,8 +181,8 @@ std::string guardianPlace(const Args& a) {
 }
 
 // A tap on a floor's guard post in the factory scene: the choice window for an empty post, the details of the
-// guardian standing there otherwise. Scripts press on-screen controls only; the post is a 3D collider, so this
-// calls what its tap calls.
+// guardian standing there otherwise. It runs the post's collider click, for tests; a script's `tap` on the post's
+// `btnGuard` makes the real press.
 std::string guardianPost(const Args& a) {
     int floorID = 0;
     if (auto e = intArg(a, 0, floorID, "FLOOR"); !e.empty()) return e;

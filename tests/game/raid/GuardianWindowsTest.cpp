@@ -177,6 +177,37 @@ TEST_F(GuardianWindowsTest, GuardianAdLeadsToTheCardDrawNotToTheKeyGame) {
     EXPECT_EQ(roster().m_keyCount, 3) << "the key game is only reset";
 }
 
+// Claim hands the new guardians to the floor choice, which hides the balance bar like any guardian list: a
+// guardian's details opened and closed over it leave the bar hidden, and the choice's close brings the bar back.
+TEST_F(GuardianWindowsTest, CardClaimLeadsToTheChoiceWhoseCloseBringsTheBalanceBarBack) {
+    start();
+    auto& windows = WindowMgr::Instance();
+    ASSERT_TRUE(windows.IsOpen("TopDataWindow"));
+    ASSERT_EQ(call("guardcard.draw"), "");
+    testing_support::watchAd([this] { frame(); });
+    frames(30);
+    ASSERT_EQ(call("guardcard.pick", {"0"}), "");
+    frames(30);
+    ASSERT_EQ(call("guardcard.claim"), "");
+    frames(30);
+    ChooseSoldierWindow* choice = ChooseSoldierWindow::Instance();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_TRUE(ChooseSoldierWindow::IsOpen());
+    EXPECT_FALSE(windows.IsOpen("GuardCardWindow"));
+    EXPECT_FALSE(windows.IsOpen("TopDataWindow"));
+
+    SoldierDataWindow& d = details(choice->list, 101);
+    ASSERT_TRUE(actions::press(d.btnClose));
+    frames(30);
+    EXPECT_TRUE(ChooseSoldierWindow::IsOpen());
+    EXPECT_FALSE(windows.IsOpen("TopDataWindow")) << "the choice still covers the screen";
+
+    ASSERT_TRUE(actions::press(choice->btnClose));
+    frames(30);
+    EXPECT_FALSE(ChooseSoldierWindow::IsOpen());
+    EXPECT_TRUE(windows.IsOpen("TopDataWindow"));
+}
+
 TEST_F(GuardianWindowsTest, KeyGameOpensAChestPerKeyAndTheNinthGivesTheBestGuardian) {
     start();
     Send::SendMsg(SendType::SetChestData);
