@@ -656,10 +656,12 @@ const GlRenderer::GpuMesh* GlRenderer::gpuMesh(const Mesh* mesh) {
         }
         const glm::vec3& p = mesh->positions[i];
         glm::vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0.0f);
-        *link = static_cast<std::uint32_t>(verts.size());
+        // `link` may point into nextCopy, which the push below can move: keep the new index apart.
+        const auto added = static_cast<std::uint32_t>(verts.size());
+        *link = added;
         verts.push_back({p.x, p.y, p.z, uv.x, uv.y, normal.x, normal.y, normal.z});
         nextCopy.push_back(kNone);
-        return *link;
+        return added;
     };
     for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
         const std::uint32_t* idx = &mesh->indices[t];
