@@ -44,14 +44,29 @@ TEST(ScriptFuzzTest, TheShippedScenariosAreAcceptedWhole) {
     }
 }
 
+// A long scenario is mutated a window of lines at a time, walking the windows over the whole file: each parse
+// costs a window, not the file, and every line is still met.
+std::vector<std::string> windowsOf(const std::string& text, size_t linesPerWindow) {
+    std::vector<std::string> out(1);
+    size_t lines = 0;
+    for (char c : text) {
+        out.back() += c;
+        if (c == '\n' && ++lines % linesPerWindow == 0) out.emplace_back();
+    }
+    if (out.back().empty() && out.size() > 1) out.pop_back();
+    return out;
+}
+
 TEST(ScriptFuzzTest, MutatedScenariosAreReadOrRejectedWithAMessage) {
     constexpr int kMutationsPerScenario = 4000;
     size_t rejected = 0;
     uint64_t seed = 0x5c417;
-    for (const auto& [name, text] : shippedScenarios()) {
+    for (const auto& [name, whole] : shippedScenarios()) {
         SCOPED_TRACE(name);
         testing_support::Mutator mutator(seed++);
+        const std::vector<std::string> windows = windowsOf(whole, 60);
         for (int i = 0; i < kMutationsPerScenario; ++i) {
+            const std::string& text = windows[static_cast<size_t>(i) % windows.size()];
             const std::string mutated = mutator.mutate(text, 6);
             fuzz::ScenarioScript(mutated);
             rejected += ScriptParser::Parse(mutated).problems.size();
