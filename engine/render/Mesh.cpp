@@ -35,6 +35,12 @@ void Mesh::computeBounds() {
     }
 }
 
+const Mesh* Mesh::forPixels(float pixelsAcross) const {
+    const Mesh* m = this;
+    while (m->coarser && pixelsAcross < m->coarserBelowPixels) m = m->coarser.get();
+    return m;
+}
+
 namespace {
 
 constexpr float kPi = glm::pi<float>();
@@ -165,6 +171,10 @@ std::shared_ptr<const Mesh> makeBevelBox() {
             for (float sz : {-1.0f, 1.0f})
                 b.polygon({{sx * h, sy * in, sz * in}, {sx * in, sy * h, sz * in}, {sx * in, sy * in, sz * h}},
                           glm::vec3(0.0f));
+    // The chamfers are a tenth of the box wide: under half a pixel below 5 px across, where a plain box draws the
+    // same pixels with a quarter of the triangles.
+    b.mesh.coarser = makeBox();
+    b.mesh.coarserBelowPixels = 5.0f;
     return b.finish();
 }
 
@@ -184,17 +194,62 @@ void arc(std::vector<glm::vec2>& out, float r, float cy, float a0, float a1, int
     }
 }
 
+// One level of detail: the sides round the axis, the steps over each round end, and the on-screen size (pixels
+// across) below which the next, coarser level is drawn instead. A round outline of n sides strays from the true
+// circle by r (1 - cos(pi / n)); a level gives way where the next one strays by less than half a pixel, so the
+// outline covers the same pixels either way.
+struct Detail {
+    int sides;
+    int steps;
+    float coarserBelowPixels;
+};
+
+// The same shape at each level, finest first, chained so each names the next.
+template <class Make>
+std::shared_ptr<const Mesh> withCoarser(const std::vector<Detail>& levels, Make make) {
+    std::shared_ptr<const Mesh> next;
+    for (size_t i = levels.size(); i-- > 0;) {
+        auto m = std::make_shared<Mesh>(*make(levels[i]));
+        m->coarser = next;
+        m->coarserBelowPixels = next ? levels[i].coarserBelowPixels : 0.0f;
+        next = std::move(m);
+    }
+    return next;
+}
+
+// 12 sides stray by half a pixel at 29 px across, 8 sides at 13 px. Sides come in fours and round ends keep a ring
+// at the widest, so every level fills the same box; the steps keep the facets about square.
+const std::vector<Detail> kRoundLevels = {{24, 0, 28.0f}, {12, 0, 12.0f}, {8, 0, 0.0f}};
+const std::vector<Detail> kSphereLevels = {{16, 8, 28.0f}, {12, 6, 12.0f}, {8, 4, 0.0f}};
+const std::vector<Detail> kCapsuleLevels = {{16, 4, 28.0f}, {12, 3, 12.0f}, {8, 2, 0.0f}};  // steps per end
+
+std::shared_ptr<const Mesh> makeCylinder() {
+    return withCoarser(kRoundLevels, [](const Detail& d) {
+        return makeLathe({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, d.sides);
+    });
+}
+
+std::shared_ptr<const Mesh> makeCone() {
+    return withCoarser(kRoundLevels, [](const Detail& d) {
+        return makeLathe({{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}}, d.sides);
+    });
+}
+
 std::shared_ptr<const Mesh> makeSphere() {
-    std::vector<glm::vec2> profile;
-    arc(profile, 0.5f, 0.0f, -kPi / 2, kPi / 2, 8);
-    return makeLathe(profile, 16);
+    return withCoarser(kSphereLevels, [](const Detail& d) {
+        std::vector<glm::vec2> profile;
+        arc(profile, 0.5f, 0.0f, -kPi / 2, kPi / 2, d.steps);
+        return makeLathe(profile, d.sides);
+    });
 }
 
 std::shared_ptr<const Mesh> makeCapsule() {
-    std::vector<glm::vec2> profile;
-    arc(profile, 0.5f, -0.5f, -kPi / 2, 0.0f, 4);
-    arc(profile, 0.5f, 0.5f, 0.0f, kPi / 2, 4);
-    return makeLathe(profile, 16);
+    return withCoarser(kCapsuleLevels, [](const Detail& d) {
+        std::vector<glm::vec2> profile;
+        arc(profile, 0.5f, -0.5f, -kPi / 2, 0.0f, d.steps);
+        arc(profile, 0.5f, 0.5f, 0.0f, kPi / 2, d.steps);
+        return makeLathe(profile, d.sides);
+    });
 }
 
 std::shared_ptr<const Mesh> makeOctahedron() {
@@ -224,8 +279,8 @@ std::shared_ptr<const Mesh> makeQuad() {
 std::shared_ptr<const Mesh> build(std::string_view name) {
     if (name == "box") return makeBox();
     if (name == "bevelBox") return makeBevelBox();
-    if (name == "cylinder") return makeLathe({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, 24);
-    if (name == "cone") return makeLathe({{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}}, 24);
+    if (name == "cylinder") return makeCylinder();
+    if (name == "cone") return makeCone();
     if (name == "sphere") return makeSphere();
     if (name == "capsule") return makeCapsule();
     if (name == "plane") return makePlane();

@@ -29,8 +29,14 @@ struct Mesh {
     std::vector<uint32_t> indices;  // triangles
     Bounds bounds;                  // of positions
     bool closed = false;            // a solid: its inside is never seen, so back faces may be skipped
+    // A cheaper shape of the same outline, drawn instead while the object is less than `coarserBelowPixels`
+    // across on screen, where the finer facets would only cost triangles (null: none). It may have its own.
+    std::shared_ptr<const Mesh> coarser;
+    float coarserBelowPixels = 0.0f;
 
     void computeBounds();
+    // The mesh to draw for an object `pixelsAcross` wide on screen: this one or one of its coarser stand-ins.
+    const Mesh* forPixels(float pixelsAcross) const;
 };
 
 // Built-in unit shapes, shared and immutable, by name; null for an unknown name. All fit the unit cube centred
@@ -45,6 +51,7 @@ struct Mesh {
 //   "quad"      1 x 1 in x-y at z 0, facing -z (towards a camera looking along +z)
 //   "octahedron" gem shape, radius 0.5
 //   "hexPrism"  six-sided prism, radius 0.5, height 1 along y
+// The round ones and the bevelled box come with coarser stand-ins for objects that cover few pixels.
 std::shared_ptr<const Mesh> primitiveMesh(std::string_view name);
 
 }  // namespace engine::render

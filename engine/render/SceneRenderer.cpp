@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "engine/Engine.h"
@@ -57,6 +58,40 @@ std::vector<ParticleSystem*> emittersInTreeOrder() {
         for (size_t i = 0; i < out.size(); ++i) out[i] = keyed[i].second;
     }
     return out;
+}
+
+// How big a world box looks through a camera, in pixels of its viewport.
+struct ScreenScale {
+    bool orthographic = false;
+    float pixelsPerUnit = 0.0f;  // at unit depth for a perspective camera
+    glm::vec3 eye{0.0f}, forward{0.0f, 0.0f, 1.0f};
+    float nearClip = 0.0f;
+
+    // The box's longest side on screen, at the depth of its nearest point (a box reaching the eye counts as huge).
+    // A round part of the object is never much wider than that side, however it is turned.
+    float pixelsAcross(const Bounds& b) const {
+        const glm::vec3 size = b.size();
+        const float across = std::max({size.x, size.y, size.z});
+        if (orthographic) return across * pixelsPerUnit;
+        const float depth = glm::dot(b.center() - eye, forward) - 0.5f * std::sqrt(glm::dot(size, size));
+        return depth > nearClip ? across * pixelsPerUnit / depth : std::numeric_limits<float>::max();
+    }
+};
+
+ScreenScale screenScale(const Camera& cam) {
+    ScreenScale s;
+    const float height = cam.pixelViewport().w;
+    s.orthographic = cam.orthographic;
+    s.eye = cam.transform().position();
+    s.forward = cam.transform().forward();
+    s.nearClip = std::max(cam.nearClip, 1e-4f);
+    if (cam.orthographic) {
+        s.pixelsPerUnit = cam.orthographicSize > 0.0f ? height / (2.0f * cam.orthographicSize) : 0.0f;
+    } else {
+        const float tanHalf = std::tan(glm::radians(std::clamp(cam.fieldOfView, 0.01f, 179.0f)) * 0.5f);
+        s.pixelsPerUnit = height / (2.0f * tanHalf);
+    }
+    return s;
 }
 
 size_t codePoints(const std::string& s) {
@@ -281,6 +316,7 @@ const SceneDrawList& SceneRenderer::build() {
         }
 
         const Camera::Frustum frustum = cam->frustum();
+        const ScreenScale scale = screenScale(*cam);
         std::vector<std::pair<float, MeshDraw>> transparent;
         for (MeshRenderer* r : impl_->renderers) {
             if (!r->activeAndEnabled() || !cam->seesLayer(r->object()->layer())) continue;
@@ -292,7 +328,7 @@ const SceneDrawList& SceneRenderer::build() {
             if (!Camera::inside(frustum, wb)) continue;
             const Material& m = *r->sharedMaterial();
             MeshDraw d;
-            d.mesh = mesh;
+            d.mesh = mesh->coarser ? mesh->forPixels(scale.pixelsAcross(wb)) : mesh;
             d.world = world;
             d.shader = m.shader;
             d.color = m.color;

@@ -190,37 +190,71 @@ TEST(RenderMesh, PrimitivesFitTheirDescribedBoxesWithOutwardFlatFaces) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        auto m = primitiveMesh(k.name);
-        ASSERT_TRUE(m);
-        EXPECT_EQ(primitiveMesh(k.name), m);  // one shared instance
-        EXPECT_EQ(m->closed, k.closed);
-        // The hex prism's flats sit inside the radius on one axis.
-        float tol = std::string(k.name) == "hexPrism" ? 0.07f : 1e-4f;
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(m->bounds.min[i], k.min[i], tol) << i;
-            EXPECT_NEAR(m->bounds.max[i], k.max[i], tol) << i;
-        }
-        ASSERT_EQ(m->normals.size(), m->positions.size());
-        ASSERT_EQ(m->indices.size() % 3, 0u);
-        ASSERT_FALSE(m->indices.empty());
-        for (size_t t = 0; t < m->indices.size(); t += 3) {
-            const glm::vec3& a = m->positions[m->indices[t]];
-            const glm::vec3& b = m->positions[m->indices[t + 1]];
-            const glm::vec3& c = m->positions[m->indices[t + 2]];
-            glm::vec3 n = m->normals[m->indices[t]];
-            ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
-            // Flat: the three corners share the normal, and the winding agrees with it.
-            ASSERT_EQ(m->normals[m->indices[t + 1]], n);
-            ASSERT_EQ(m->normals[m->indices[t + 2]], n);
-            ASSERT_GT(glm::dot(glm::cross(b - a, c - a), n), 0.0f) << "triangle " << t / 3;
-            if (k.closed) {
-                ASSERT_GT(glm::dot((a + b + c) / 3.0f, n), 0.0f) << "triangle " << t / 3;
+        auto top = primitiveMesh(k.name);
+        ASSERT_TRUE(top);
+        EXPECT_EQ(primitiveMesh(k.name), top);  // one shared instance
+        // Each coarser stand-in is the same shape in the same box, with fewer triangles, taking over at a smaller
+        // size on screen than the level before it.
+        size_t level = 0;
+        for (const Mesh* m = top.get(); m; m = m->coarser.get(), ++level) {
+            SCOPED_TRACE("level " + std::to_string(level));
+            if (m->coarser) {
+                EXPECT_GT(m->coarserBelowPixels, 0.0f);
+                EXPECT_LT(m->coarser->indices.size(), m->indices.size());
+                if (m->coarser->coarser) {
+                    EXPECT_LT(m->coarser->coarserBelowPixels, m->coarserBelowPixels);
+                }
+            }
+            EXPECT_EQ(m->closed, k.closed);
+            // The hex prism's flats sit inside the radius on one axis.
+            float tol = std::string(k.name) == "hexPrism" ? 0.07f : 1e-4f;
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_NEAR(m->bounds.min[i], k.min[i], tol) << i;
+                EXPECT_NEAR(m->bounds.max[i], k.max[i], tol) << i;
+            }
+            ASSERT_EQ(m->normals.size(), m->positions.size());
+            ASSERT_EQ(m->indices.size() % 3, 0u);
+            ASSERT_FALSE(m->indices.empty());
+            for (size_t t = 0; t < m->indices.size(); t += 3) {
+                const glm::vec3& a = m->positions[m->indices[t]];
+                const glm::vec3& b = m->positions[m->indices[t + 1]];
+                const glm::vec3& c = m->positions[m->indices[t + 2]];
+                glm::vec3 n = m->normals[m->indices[t]];
+                ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
+                // Flat: the three corners share the normal, and the winding agrees with it.
+                ASSERT_EQ(m->normals[m->indices[t + 1]], n);
+                ASSERT_EQ(m->normals[m->indices[t + 2]], n);
+                ASSERT_GT(glm::dot(glm::cross(b - a, c - a), n), 0.0f) << "triangle " << t / 3;
+                if (k.closed) {
+                    ASSERT_GT(glm::dot((a + b + c) / 3.0f, n), 0.0f) << "triangle " << t / 3;
+                }
             }
         }
     }
     EXPECT_EQ(primitiveMesh("plane")->normals[0], glm::vec3(0, 1, 0));
     EXPECT_EQ(primitiveMesh("quad")->normals[0], glm::vec3(0, 0, -1));
     EXPECT_EQ(primitiveMesh("teapot"), nullptr);
+}
+
+TEST(RenderMesh, TheMeshForASizeOnScreenWalksDownToTheCoarsestThatStillFits) {
+    for (const char* name : {"cylinder", "cone", "sphere", "capsule", "bevelBox"}) {
+        SCOPED_TRACE(name);
+        const Mesh* top = primitiveMesh(name).get();
+        ASSERT_TRUE(top && top->coarser) << "no coarser stand-in";
+        const Mesh* second = top->coarser.get();
+        const float threshold = top->coarserBelowPixels;
+        EXPECT_EQ(top->forPixels(1e6f), top);
+        EXPECT_EQ(top->forPixels(threshold), top);  // the size named is still drawn fine
+        EXPECT_EQ(second->forPixels(threshold), second);
+        EXPECT_NE(top->forPixels(threshold * 0.99f), top);
+        // Past every threshold (even nothing across) the last of the chain, never null.
+        const Mesh* last = top;
+        while (last->coarser) last = last->coarser.get();
+        EXPECT_EQ(top->forPixels(0.0f), last);
+        EXPECT_EQ(top->forPixels(-1.0f), last);
+    }
+    const Mesh* box = primitiveMesh("box").get();
+    EXPECT_EQ(box->forPixels(0.0f), box);  // nothing simpler to give
 }
 
 TEST(RenderMesh, TransformedBoundsEncloseEveryCorner) {

@@ -64,6 +64,43 @@ TEST_F(RenderDrawList, DrawsAreCulledPerCameraByLayerAndFrustum) {
     EXPECT_EQ(list.passes[1].opaque[0].world, miner->transform().worldMatrix());
 }
 
+TEST_F(RenderDrawList, ObjectsSmallOnScreenDrawACoarserMesh) {
+    // The 800 x 600 screen through a 60 degree camera: 520 px a unit at unit depth; orthographic of half height 5:
+    // 60 px a unit. A sphere of scale s at depth z is about 520 s / z px across.
+    const Mesh* fine = primitiveMesh("sphere").get();
+    const Mesh* middle = fine->coarser.get();
+    const Mesh* coarse = middle->coarser.get();
+    struct Case {
+        const char* what;
+        bool orthographic;
+        float z, scale;
+        const Mesh* drawn;
+    } cases[] = {
+        {"near", false, 5, 1, fine},                     // ~125 px
+        {"in between", false, 30, 1, middle},            // ~18 px
+        {"far", false, 90, 1, coarse},                   // ~6 px
+        {"far but large", false, 90, 10, fine},          // ~60 px
+        {"round the eye", false, 0, 30, fine},           // the camera inside it
+        {"orthographic, far", true, 90, 1, fine},        // 60 px whatever the depth
+        {"orthographic, small", true, 5, 0.1f, coarse},  // 6 px
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        makeEngine({});
+        Camera* cam = camera({0, 0, 0});
+        cam->orthographic = k.orthographic;
+        cam->farClip = 200;
+        MeshRenderer* r = box({0, 0, k.z});
+        r->mesh = "sphere";
+        r->transform().setLocalScale(glm::vec3(k.scale));
+        const SceneDrawList& list = sceneRenderer().build();
+        ASSERT_EQ(list.passes.size(), 1u);
+        ASSERT_EQ(list.passes[0].opaque.size(), 1u);
+        EXPECT_EQ(list.passes[0].opaque[0].mesh, k.drawn);
+        EXPECT_EQ(list.passes[0].opaque[0].world, r->transform().worldMatrix());
+    }
+}
+
 TEST_F(RenderDrawList, SurfaceKindsSortIntoTheirListsWithTheirValues) {
     camera({0, 0, 0});
     auto glass = [&](float z) {
