@@ -60,23 +60,8 @@ void ChooseSoldierWindow::OnFloorInfoSoldierChange(const Args&) {
         list.RefreshList();
 }
 
-void ChooseSoldierWindow::OnAddClick() {
-    SettingsMgr::Instance().PlaySound(SoundType::Click);
-    auto* ads = ZarnGames::AdManager::Instance();
-    if (!ads) return;
-    ads->ShowRewardAD(ZarnGames::AdType::get_guardian, [] {
-        Send::SendMsg(SendType::SetChestData);
-        auto& windows = WindowMgr::Instance();
-        windows.CloseWindow<ChooseSoldierWindow>();
-        windows.OpenWindow("TopDataWindow");
-        windows.OpenWindow<GuardCardWindow>();
-    });
-}
+void ChooseSoldierWindow::OnAddClick() { SoldierListView::OnAddClick(std::string(kTypeName)); }
 
-void ChooseSoldierWindow::OnCloseClick() {
-    SettingsMgr::Instance().PlaySound(SoundType::Click);
-    WindowMgr::Instance().CloseWindow<ChooseSoldierWindow>();
-    WindowMgr::Instance().OpenWindow("TopDataWindow");
-}
+void ChooseSoldierWindow::OnCloseClick() { SoldierListView::OnCloseClick(std::string(kTypeName)); }
 
 }  // namespace game

@@ -6,8 +6,13 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/core/Send.h"
+#include "game/core/SettingsMgr.h"
 #include "game/core/Util.h"
+#include "game/raid/GuardCardWindow.h"
 #include "game/raid/SoldierMgr.h"
+#include "game/services/AdManager.h"
+#include "game/ui/WindowMgr.h"
 
 namespace game {
 
@@ -48,6 +53,25 @@ void SoldierListView::RefreshList() {
 
 void SoldierListView::ScrollToTop() {
     if (SR) SR->setScrollFraction({0.0f, 1.0f});
+}
+
+void SoldierListView::OnAddClick(const std::string& owner) {
+    SettingsMgr::Instance().PlaySound(SoundType::Click);
+    auto* ads = ZarnGames::AdManager::Instance();
+    if (!ads) return;
+    ads->ShowRewardAD(ZarnGames::AdType::get_guardian, [owner] {
+        Send::SendMsg(SendType::SetChestData);
+        auto& windows = WindowMgr::Instance();
+        windows.CloseWindow(owner);
+        windows.OpenWindow("TopDataWindow");
+        windows.OpenWindow<GuardCardWindow>();
+    });
+}
+
+void SoldierListView::OnCloseClick(const std::string& owner) {
+    SettingsMgr::Instance().PlaySound(SoundType::Click);
+    WindowMgr::Instance().CloseWindow(owner);
+    WindowMgr::Instance().OpenWindow("TopDataWindow");
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/raid/ChooseSoldierItemView.h"
@@ -29,6 +30,12 @@ public:
     // Redraws the cells that are shown.
     void RefreshList();
     void ScrollToTop();
+
+    // The add button of the list and choice windows: after the guardian ad, the window named `owner` gives way to
+    // the card draw over the balance bar.
+    static void OnAddClick(const std::string& owner);
+    // Their close button: the window named `owner` closes and the balance bar comes back.
+    static void OnCloseClick(const std::string& owner);
 
     engine::ui::ScrollRect* SR = nullptr;
     engine::ui::RectTransform* contentRT = nullptr;

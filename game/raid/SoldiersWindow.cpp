@@ -70,23 +70,8 @@ void SoldiersWindow::OnSortClick() {
     Send::SendMsg(SendType::TryChangeSortType);
 }
 
-void SoldiersWindow::OnAddClick() {
-    SettingsMgr::Instance().PlaySound(SoundType::Click);
-    auto* ads = ZarnGames::AdManager::Instance();
-    if (!ads) return;
-    ads->ShowRewardAD(ZarnGames::AdType::get_guardian, [] {
-        Send::SendMsg(SendType::SetChestData);
-        auto& windows = WindowMgr::Instance();
-        windows.CloseWindow<SoldiersWindow>();
-        windows.OpenWindow("TopDataWindow");
-        windows.OpenWindow<GuardCardWindow>();
-    });
-}
+void SoldiersWindow::OnAddClick() { SoldierListView::OnAddClick(std::string(kTypeName)); }
 
-void SoldiersWindow::OnCloseClick() {
-    SettingsMgr::Instance().PlaySound(SoundType::Click);
-    WindowMgr::Instance().CloseWindow<SoldiersWindow>();
-    WindowMgr::Instance().OpenWindow("TopDataWindow");
-}
+void SoldiersWindow::OnCloseClick() { SoldierListView::OnCloseClick(std::string(kTypeName)); }
 
 }  // namespace game
