@@ -25,16 +25,6 @@ namespace game {
 
 namespace {
 
-template <class T>
-engine::Ref<T> componentAt(engine::SceneObject* go, std::string_view path) {
-    engine::SceneObject* child = go ? go->find(path) : nullptr;
-    return engine::Ref<T>(child ? child->get<T>() : nullptr);
-}
-
-engine::Ref<engine::SceneObject> childAt(engine::SceneObject* go, std::string_view path) {
-    return engine::Ref<engine::SceneObject>(go ? go->find(path) : nullptr);
-}
-
 void show(engine::SceneObject* go, bool on) {
     if (go && go->selfActive() != on) go->setActive(on);
 }
@@ -42,15 +32,15 @@ void show(engine::SceneObject* go, bool on) {
 }  // namespace
 
 EnemyView::EnemyView(engine::SceneObject* itemGO) : itemGO_(itemGO) {
-    rootTR_ = childAt(itemGO, "Root");
-    bulletTR_ = childAt(itemGO, "BulletPos");
+    rootTR_ = itemGO->find("Root");
+    bulletTR_ = itemGO->find("BulletPos");
     weapon_ = engine::Ref<WeaponProxy>(itemGO ? itemGO->get<WeaponProxy>() : nullptr);
-    anim_ = componentAt<engine::Animator>(itemGO, "Root");
-    imgFill_ = componentAt<engine::ui::Image>(itemGO, "Blood/Fill/imgFill");
-    bloodGO_ = childAt(itemGO, "Blood/Fill");
-    tapParent_ = childAt(itemGO, "Blood/DamageRoot");
-    tapTeachGO_ = childAt(itemGO, "Blood/TipClick");
-    skinMR_ = componentAt<engine::render::MeshRenderer>(itemGO, "Root/skin");
+    anim_ = Util::GetChildControl<engine::Animator>(itemGO, "Root");
+    imgFill_ = Util::GetChildControl<engine::ui::Image>(itemGO, "Blood/Fill/imgFill");
+    bloodGO_ = itemGO->find("Blood/Fill");
+    tapParent_ = itemGO->find("Blood/DamageRoot");
+    tapTeachGO_ = itemGO->find("Blood/TipClick");
+    skinMR_ = Util::GetChildControl<engine::render::MeshRenderer>(itemGO, "Root/skin");
     clickProxy_ = engine::Ref<EnemyClickProxy>(itemGO ? itemGO->get<EnemyClickProxy>() : nullptr);
     if (auto* proxy = clickProxy_.get()) proxy->ClickEvent.push_back([this] { OnClickEvent(); });
 }

@@ -21,16 +21,6 @@ namespace game {
 
 namespace {
 
-template <class T>
-engine::Ref<T> componentAt(engine::SceneObject* go, std::string_view path) {
-    engine::SceneObject* child = go ? go->find(path) : nullptr;
-    return engine::Ref<T>(child ? child->get<T>() : nullptr);
-}
-
-engine::Ref<engine::SceneObject> childAt(engine::SceneObject* go, std::string_view path) {
-    return engine::Ref<engine::SceneObject>(go ? go->find(path) : nullptr);
-}
-
 void show(engine::SceneObject* go, bool on) {
     if (go && go->selfActive() != on) go->setActive(on);
 }
@@ -40,19 +30,19 @@ float random(float a, float b) { return engine::Engine::current().random().range
 }  // namespace
 
 SoldierView::SoldierView(engine::SceneObject* itemGO) : itemGO_(itemGO) {
-    rootTR_ = childAt(itemGO, "Root");
-    bulletTR_ = childAt(itemGO, "BulletPos");
+    rootTR_ = itemGO->find("Root");
+    bulletTR_ = itemGO->find("BulletPos");
     weapon_ = engine::Ref<WeaponProxy>(itemGO ? itemGO->get<WeaponProxy>() : nullptr);
-    anim_ = componentAt<engine::Animator>(itemGO, "Root");
-    imgFill_ = componentAt<engine::ui::Image>(itemGO, "Blood/Fill/imgFill");
-    bloodGO_ = childAt(itemGO, "Blood/Fill");
-    btnRelive_ = componentAt<engine::ui::Button>(itemGO, "Blood/btnRelive");
-    txtTime_ = componentAt<engine::ui::Text>(itemGO, "Blood/btnRelive/imgBG/txtTime");
-    tipLevelGO_ = childAt(itemGO, "Blood/tipLevel");
-    emojGO_ = childAt(itemGO, "Blood/imgEmoj");
-    emojAnim_ = componentAt<engine::Animator>(itemGO, "Blood/imgEmoj");
-    emojImg_ = componentAt<engine::ui::Image>(itemGO, "Blood/imgEmoj");
-    tapParent_ = childAt(itemGO, "Blood/DamageRoot");
+    anim_ = Util::GetChildControl<engine::Animator>(itemGO, "Root");
+    imgFill_ = Util::GetChildControl<engine::ui::Image>(itemGO, "Blood/Fill/imgFill");
+    bloodGO_ = itemGO->find("Blood/Fill");
+    btnRelive_ = Util::GetChildControl<engine::ui::Button>(itemGO, "Blood/btnRelive");
+    txtTime_ = Util::GetChildControl<engine::ui::Text>(itemGO, "Blood/btnRelive/imgBG/txtTime");
+    tipLevelGO_ = itemGO->find("Blood/tipLevel");
+    emojGO_ = itemGO->find("Blood/imgEmoj");
+    emojAnim_ = Util::GetChildControl<engine::Animator>(itemGO, "Blood/imgEmoj");
+    emojImg_ = Util::GetChildControl<engine::ui::Image>(itemGO, "Blood/imgEmoj");
+    tapParent_ = itemGO->find("Blood/DamageRoot");
     if (auto* btn = btnRelive_.get()) btn->addListener(this, 0, [this] { OnBtnReliveClick(); });
 }
 
