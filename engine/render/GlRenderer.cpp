@@ -14,6 +14,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/ThaiMarks.h"
 
 namespace engine::render {
 
@@ -572,11 +573,22 @@ const std::vector<GlRenderer::PlacedGlyph>& GlRenderer::layOut(const TextCmd& t)
         float penX = line.origin.x;
         // Whole-pixel baseline keeps glyph texels on pixel centres.
         float baseY = std::round(line.origin.y);
+        codepoints_.clear();
+        offsets_.clear();
         for (size_t i = 0; i < line.text.size();) {
-            size_t offset = line.start + i;
-            char32_t cp = ui::decodeUtf8(line.text, i);
-            int face = fonts_->faceFor(cp);
-            const GlyphAtlas::Glyph& g = atlas_.glyph(*fonts_, face, cp, px);
+            offsets_.push_back(line.start + i);
+            codepoints_.push_back(ui::decodeUtf8(line.text, i));
+        }
+        forms_.resize(codepoints_.size());
+        thaiGlyphForms(codepoints_, forms_);
+        for (size_t k = 0; k < codepoints_.size(); ++k) {
+            const size_t offset = offsets_[k];
+            const char32_t cp = codepoints_[k];
+            const int face = fonts_->faceFor(cp);
+            // A moved mark is drawn only when the face that draws the mark has it; it keeps the mark's advance.
+            const char32_t shown =
+                forms_[k] != cp && face >= 0 && fonts_->face(face)->hasGlyph(forms_[k]) ? forms_[k] : cp;
+            const GlyphAtlas::Glyph& g = atlas_.glyph(*fonts_, face, shown, px);
             if (g.page >= 0) {
                 float x0 = std::round(penX) + static_cast<float>(g.left);
                 float yTop = baseY + static_cast<float>(g.top);

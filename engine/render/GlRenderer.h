@@ -107,6 +107,10 @@ private:
     static constexpr std::uint64_t kTextKeptFrames = 120;
     const std::vector<PlacedGlyph>& layOut(const TextCmd& text);
     std::unordered_map<TextKey, LaidText, TextKeyHash> laidOut_;
+    // One line's characters, their byte offsets and the glyph forms drawn for them (kept to reuse the room).
+    std::vector<char32_t> codepoints_;
+    std::vector<size_t> offsets_;
+    std::vector<char32_t> forms_;
     std::uint64_t frameIndex_ = 0;
     unsigned glTextureOf(TextureId id) const;
 

@@ -358,3 +358,22 @@ TEST(RenderTextLayout, EveryScriptWrapsInsideTheWidthAndKeepsItsCharacters) {
     }
     if (laidOut == 0) GTEST_SKIP() << "none of the fonts are installed";
 }
+
+// A tone mark with no vowel under it sits where an upper vowel would: lower than the same mark raised over a vowel,
+// and not above the glyphs' usual top.
+TEST_F(RenderTextGl, AThaiToneMarkDropsWhenNoUpperVowelTakesItsPlace) {
+    constexpr int kThai = 36;
+    r = GlRenderer::create(FontStack::load(FontStack::defaultChain(kThai)));
+    ASSERT_TRUE(r);
+    const FontStack& fonts = *r->fonts();
+    const int face = fonts.faceFor(U'\u0E48');
+    if (face < 0 || !fonts.face(face)->hasGlyph(U'\u0E48') || !fonts.face(face)->hasGlyph(U'\uF70A'))
+        GTEST_SKIP() << "no Thai face with lowered marks is installed (fonts-tlwg-loma)";
+    const Box toneAlone = boxOf(draw(text("\u0E01\u0E48")), isInk);
+    const Box toneOverVowel = boxOf(draw(text("\u0E01\u0E34\u0E48")), isInk);
+    const Box vowelOnly = boxOf(draw(text("\u0E01\u0E34")), isInk);
+    ASSERT_GT(toneAlone.count, 0);
+    // Image rows run top first: a larger top row is lower on screen.
+    EXPECT_GT(toneAlone.y0, toneOverVowel.y0 + 2);
+    EXPECT_GE(toneAlone.y0, vowelOnly.y0 - 1);
+}
