@@ -117,12 +117,20 @@ bool ScriptRunner::frame() {
         stopped_ = true;
         return false;
     }
-    app_->frame(frameStep_);
+    const bool draw = ++framesRun_ % kDrawEvery == 0;
+    app_->frame(frameStep_, draw);
+    lastDrawn_ = draw;
     return true;
+}
+
+void ScriptRunner::drawIfSkipped() {
+    if (!lastDrawn_ && app_ && !stopped_ && !quit_) app_->redraw();
+    lastDrawn_ = true;
 }
 
 bool ScriptRunner::startApp(std::string& error) {
     app_ = make_(clockOffsetMs_);
+    lastDrawn_ = true;  // nothing of the new game to draw before its first frame
     if (app_->ok()) return true;
     const auto& why = engine::SqlitePrefsBackend::lastOpenFailure();
     if (why.inUse)
@@ -213,7 +221,11 @@ int ScriptRunner::run() {
     return failures == 0 ? 0 : 1;
 }
 
-bool ScriptRunner::step(const ScriptCommand& c, std::string& error) { return (this->*c.entry().run)(c, error); }
+bool ScriptRunner::step(const ScriptCommand& c, std::string& error) {
+    const bool ok = (this->*c.entry().run)(c, error);
+    drawIfSkipped();
+    return ok;
+}
 
 bool ScriptRunner::runFrames(const ScriptCommand& c, std::string&) {
     for (long i = 0; i < c.count; ++i)

@@ -60,8 +60,15 @@ private:
     bool runBuy(const ScriptCommand& c, std::string& error);
     bool runCall(const ScriptCommand& c, std::string& error);
     bool runAd(const ScriptCommand& c, std::string& error);
-    // One frame, unless a stop was asked for; false then.
+    // One frame, unless a stop was asked for; false then. The game steps every frame; the picture is drawn for
+    // every kDrawEvery-th frame of the run, and for the last frame of each command (a screenshot, or a person
+    // watching, sees the game as the command left it).
     bool frame();
+    void drawIfSkipped();
+    // Drawing costs a software rasterizer far more than the game's step, and nothing but the picture depends on
+    // it; five pictures a second still draw what a command passes through (tweens, particles, windows coming and
+    // going).
+    static constexpr long kDrawEvery = 12;
     bool startApp(std::string& error);
     bool loadProfile(const std::string& file, std::string& error);
     MakeApp make_;
@@ -76,4 +83,6 @@ private:
     engine::LogCapture logs_;
     bool quit_ = false;
     bool stopped_ = false;
+    bool lastDrawn_ = true;
+    long framesRun_ = 0;
 };

@@ -79,9 +79,13 @@ bool GameApp::startFailed() const { return ok() && launch_ && launch_->StartFail
 
 std::string GameApp::startError() const { return startFailed() ? launch_->StartError() : std::string(); }
 
-void GameApp::frame(double dt) {
+void GameApp::frame(double dt, bool draw) {
     if (display_) display_->pump(*engine_, quitRequested_);
     engine_->frame(dt);
+    if (display_ && draw) display_->present(*engine_);
+}
+
+void GameApp::redraw() {
     if (display_) display_->present(*engine_);
 }
 

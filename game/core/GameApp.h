@@ -50,8 +50,10 @@ public:
     bool startFailed() const;
     std::string startError() const;
     engine::Engine& engine() { return *engine_; }
-    // Window events, one frame, and the picture when there is a display.
-    void frame(double dt);
+    // Window events, one frame, and (when `draw`) the picture when there is a display.
+    void frame(double dt, bool draw = true);
+    // The picture of the game as it stands, without a step (a frame whose picture was skipped).
+    void redraw();
     bool hasDisplay() const { return display_ != nullptr; }
     // The window was closed.
     bool quitRequested() const { return quitRequested_; }

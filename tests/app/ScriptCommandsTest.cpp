@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/app/ProgramRun.h"
@@ -25,11 +26,13 @@ protected:
 
     void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
 
-    // Runs script.txt; returns the exit code, with everything the program wrote to stderr in `errors`.
-    int run(const std::string& script) {
+    // Runs script.txt; returns the exit code, with everything the program wrote to stderr in `errors`. Drawn runs
+    // (`mode` "--offscreen") write their screenshots into the test's dir.
+    int run(const std::string& script, const std::string& mode = "--headless") {
         write("script.txt", script);
-        const std::string cmd = std::string(STRATA_BINARY) + " --headless --script " + (dir / "script.txt").string() +
-                                " --data-dir " + (dir / "data").string() + " --fresh 2>&1 >/dev/null";
+        const std::string cmd = "cd " + dir.string() + " && " + std::string(STRATA_BINARY) + " " + mode +
+                                " --seed 7 --script " + (dir / "script.txt").string() + " --data-dir " +
+                                (dir / "data").string() + " --fresh 2>&1 >/dev/null";
         errors.clear();
         FILE* out = ::popen(cmd.c_str(), "r");
         if (!out) return -1;
@@ -197,3 +200,19 @@ TEST_F(ScriptCommandsTest, ScreenExpectationsSayWhatTheyFound) {
 }
 
 }  // namespace
+
+// A run draws only some of its frames; a picture taken after a command still shows the game as the command left
+// it, not an older frame.
+TEST_F(ScriptCommandsTest, AScreenshotShowsTheLastCommandsLastFrame) {
+    // The language changes at once, so the picture after it differs from the one before, in every frame.
+    ASSERT_EQ(
+        run("frames 60\nscreenshot before.png\ncall language 15\nframes 2\nscreenshot after.png\n", "--offscreen"), 0)
+        << errors;
+    auto bytes = [&](const char* name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_FALSE(bytes("before.png").empty());
+    ASSERT_FALSE(bytes("after.png").empty());
+    EXPECT_FALSE(bytes("before.png") == bytes("after.png"));
+}
