@@ -3121,7 +3121,7 @@ def check_farm(t, out):
 
 
 OWNED_DIRS = ["Prefab/Factory", "Prefab/Floor", "Prefab/Product", "Prefab/Num", "Prefab/Farm", "Prefab/Fight",
-              "Prefab/Bullet"]
+              "Prefab/Bullet", "Nav"]
 
 
 def build(t):
