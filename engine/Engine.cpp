@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/log/Log.h"
+#include "engine/path/NavSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/routine/Routine.h"
@@ -31,12 +32,14 @@ Engine::Engine(Options options)
     physics_ = std::make_unique<physics::PhysicsWorld>();
     sceneRenderer_ = std::make_unique<render::SceneRenderer>(*scene_);
     animation_ = std::make_unique<AnimationSystem>();
+    nav_ = std::make_unique<NavSystem>();
 }
 
 Engine::~Engine() {
     ui_.reset();
     scene_.reset();  // components unregister from the systems below while they still exist
     animation_.reset();
+    nav_.reset();
     sceneRenderer_.reset();
     physics_.reset();
     if (prefs_) prefs_->commit();
@@ -68,6 +71,7 @@ void Engine::frame(double rawDelta) {
         }
         tweens_.advance(clock_.delta(), clock_.unscaledDelta());
         animation_->advance(clock_.delta());  // animators and emitters
+        nav_->advance(clock_.delta());        // then nav walkers
         scene_->runLateFrame(clock_.delta());
         sceneRenderer_->updateVisibility();  // visibility
         ui_->layout();                       // layout: grids and scroll clamps

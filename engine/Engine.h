@@ -22,6 +22,7 @@ namespace engine {
 
 class RoutineRunner;
 class AnimationSystem;
+class NavSystem;
 namespace ui {
 class EventSystem;
 }
@@ -75,10 +76,11 @@ public:
     physics::PhysicsWorld& physics() { return *physics_; }
     render::SceneRenderer& sceneRenderer() { return *sceneRenderer_; }
     AnimationSystem& animation() { return *animation_; }
+    NavSystem& nav() { return *nav_; }
 
     // One frame: clock, first-frame hooks, physics, interface and collider clicks, frame steps, routines, tweens,
-    // animators and emitters, late steps, visibility, layout, end of frame (frees destroyed objects, commits the
-    // preferences). Nothing advances while in the background.
+    // animators, emitters and nav walkers, late steps, visibility, layout, end of frame (frees destroyed objects,
+    // commits the preferences). Nothing advances while in the background.
     void frame(double rawDelta);
     // Minimised or hidden: the phone's background. Leaving runs onFocus(false), onPause(true) and commits;
     // returning runs onPause(false), onFocus(true).
@@ -105,6 +107,7 @@ private:
     std::unique_ptr<physics::PhysicsWorld> physics_;
     std::unique_ptr<render::SceneRenderer> sceneRenderer_;
     std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<NavSystem> nav_;
     std::vector<Ref<RoutineRunner>> runners_;
     Tweens tweens_;
     bool background_ = false;

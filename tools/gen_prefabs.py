@@ -1841,7 +1841,8 @@ FLOOR_COMPONENTS = {
 # Animator triggers the scene code fires, by the template that must answer them.
 TRIGGERS = {"Drill": ["Show", "Idle"], "Collector": ["Show", "Idle"], "CoinCount": ["Show"], "GuardHint": ["Show", "Idle"],
             "Enemy": ["Idle", "Move", "Jump", "Damage", "ATK", "Death", "Win"],
-            "Soldier": ["Idle", "ATK", "Death", "DeathComplete"], "AttackHeli": ["Enter", "EnterComplete", "Out"]}
+            "Soldier": ["Idle", "ATK", "Death", "DeathComplete"], "AttackHeli": ["Enter", "EnterComplete", "Out"],
+            "FarmHuman": ["Walk"]}
 
 # Component types and the field names each one reads; a misspelt field would be silently ignored.
 _GRAPHIC = ["color", "raycastTarget"]
@@ -1874,6 +1875,7 @@ KNOWN_COMPONENTS = {
     "VisibleProxy": [], "Txt3DModule": [], "LookCameraProxy": [], "MineProxy": [], "SoldierClickProxy": [],
     "AntiqueProxy": [], "PaintSurface": [], "TriggerClick": [],
     "EnemyClickProxy": [], "WeaponProxy": ["weaponGO"], "AnimCallBack": [], "HitProxy": [], "DamageTipProxy": [],
+    "NavWalker": ["area", "speed", "turnSpeed"],
 }
 KNOWN_MESHES = {"box", "bevelBox", "cylinder", "cone", "sphere", "capsule", "plane", "quad", "octahedron", "hexPrism"}
 
@@ -2786,12 +2788,183 @@ def farm_pile():
     ], pos=FARM_PILE)
 
 
+# The workers' spots ("MovePoint", x and z on the ground): in the yard between the pond, the buildings, the fields
+# and the pile, and in the gaps behind the buildings, so that most walks have something to go round.
+FARM_MOVE_POINTS = [(-8, 40), (9, 36), (23, 36), (37, 36.5), (8, 50), (24, 54), (-5, 59.5), (48.5, 50)]
+FARM_HUMAN_STARTS = [(8, 47), (22, 47), (-6, 45), (28, 58)]
+FARM_HUMAN_SPEED = 3.0
+FARM_HUMAN_RADIUS = 0.5                  # how far the workers keep from what stands on the ground
+# The workers' ground, x and z: the yard south of the truck road, where no tree or bush grows.
+FARM_NAV_BOUNDS = ((-12.0, 34.0), (50.0, 62.0))
+FARM_SHIRT = "#5B7BB8"
+FARM_TROUSERS = "#3A4A6B"
+FARM_SKIN = "#F2C7A0"
+
+
 def farm_human(i):
+    """A capsule figure facing +z: legs and arms hang from hip and shoulder pivots, which its walk swings."""
     cap = ["#E05F5F", "#3FA2F2", "#F5C332", "#5ED918"][i]
+    x, z = FARM_HUMAN_STARTS[i]
+
+    def leg(name, side):
+        return group(name, [mesh("Leg", "cylinder", (0, -0.45, 0), (0.3, 0.9, 0.3), FARM_TROUSERS),
+                            mesh("Shoe", "box", (0, -0.88, 0.06), (0.32, 0.14, 0.44), "#3B2A1E")],
+                     pos=(0.2 * side, 0.95, 0))
+
+    def arm(name, side):
+        return group(name, [mesh("Sleeve", "cylinder", (0, -0.33, 0), (0.22, 0.66, 0.22), FARM_SHIRT),
+                            mesh("Hand", "sphere", (0, -0.72, 0), (0.22, 0.22, 0.22), FARM_SKIN)],
+                     pos=(0.5 * side, 1.85, 0))
     return group(f"Human{i + 1}", [
-        mesh("Body", "capsule", (0, 1.0, 0), (0.8, 1.0, 0.8), "#5B7BB8"),
-        mesh("Head", "sphere", (0, 2.3, 0), (0.7, 0.7, 0.7), "#F2C7A0"),
-        mesh("Cap", "cylinder", (0, 2.65, 0), (0.75, 0.2, 0.75), cap)], pos=(8 + i * 10, FARM_GROUND_Y, 50))
+        leg("LegL", -1), leg("LegR", 1),
+        mesh("Body", "capsule", (0, 1.45, 0), (0.8, 0.5, 0.6), FARM_SHIRT),
+        arm("ArmL", -1), arm("ArmR", 1),
+        mesh("Head", "sphere", (0, 2.3, 0), (0.7, 0.7, 0.7), FARM_SKIN),
+        mesh("Cap", "cylinder", (0, 2.62, 0), (0.75, 0.2, 0.75), cap),
+        mesh("Visor", "box", (0, 2.56, 0.38), (0.6, 0.06, 0.36), cap)],
+        pos=(x, FARM_GROUND_Y, z),
+        comps=[comp("NavWalker", area="Nav/Farm", speed=FARM_HUMAN_SPEED, turnSpeed=540.0),
+               comp("Animator", controller="Anim/FarmHuman")])
+
+
+def farm_controllers():
+    """The workers stand until they are sent off, then walk: legs and arms swing in turn, the body bobs."""
+    swing = lambda deg: [(0, (0, 0, 0)), (0.15, (deg, 0, 0)), (0.3, (0, 0, 0)), (0.45, (-deg, 0, 0)),
+                         (0.6, (0, 0, 0))]
+    walk = anim_state("Walk", 0.6, [("LegL", "euler", swing(32)), ("LegR", "euler", swing(-32)),
+                                    ("ArmL", "euler", swing(-28)), ("ArmR", "euler", swing(28)),
+                                    ("Body", "position", [(0, (0, 1.45, 0)), (0.15, (0, 1.5, 0)), (0.3, (0, 1.45, 0)),
+                                                          (0.45, (0, 1.5, 0)), (0.6, (0, 1.45, 0))])], loop=True)
+    idle = anim_state("Idle", 1.6, [(limb, "euler", [(0, (0, 0, 0))]) for limb in ("LegL", "LegR")] +
+                      [("ArmL", "euler", [(0, (0, 0, -4)), (0.8, (0, 0, -8)), (1.6, (0, 0, -4))]),
+                       ("ArmR", "euler", [(0, (0, 0, 4)), (0.8, (0, 0, 8)), (1.6, (0, 0, 4))])], loop=True)
+    # From Idle only: a new spot while walking keeps the stride going.
+    return {"FarmHuman": {"defaultState": "Idle", "states": [idle, walk],
+                          "transitions": [{"from": "Idle", "to": "Walk", "trigger": "Walk"}]}}
+
+
+def farm_nav_obstacles():
+    """What the workers walk round, as x/z boxes widened by their radius: the pond, the buildings' walls, the
+    fields and the pile. The buildings stand there even while hidden (they drop in when hired)."""
+    r = FARM_HUMAN_RADIUS
+    boxes = [((-10 - r, 48 - r), (2 + r, 56 + r))]                      # the pond, 12 x 8 about (-4, 52)
+    for i in range(4):
+        x, z = 2 + i * 14, 40 - (i % 2) * 4
+        boxes.append(((x - 3 - r, z - 3 - r), (x + 3 + r, z + 3 + r)))   # the walls, 6 x 6
+    boxes.append(((31.5 - r, 39.5 - r), (46.5 + r, 59.5 + r)))         # the two fields east of the yard
+    px, _, pz = FARM_PILE
+    boxes.append(((px - 2.5 - r, pz - 1.8 - r), (px + 4.5 + r, pz + 1.8 + r)))  # the pile's pad
+    return boxes
+
+
+def farm_nav_area():
+    """The ground within FARM_NAV_BOUNDS less the obstacles, cut into rectangles: the region is sliced along every
+    obstacle edge, free cells are joined along x into runs, and runs of the same span are stacked along z."""
+    (x0, z0), (x1, z1) = FARM_NAV_BOUNDS
+    obstacles = farm_nav_obstacles()
+    clip = lambda v, lo, hi: min(max(v, lo), hi)
+    xs = sorted({x0, x1} | {clip(v, x0, x1) for (a, b) in obstacles for v in (a[0], b[0])})
+    zs = sorted({z0, z1} | {clip(v, z0, z1) for (a, b) in obstacles for v in (a[1], b[1])})
+
+    def free(cx, cz):
+        return not any(a[0] < cx < b[0] and a[1] < cz < b[1] for a, b in obstacles)
+    rects, open_runs = [], {}
+    for j in range(len(zs) - 1):
+        runs, start = [], None
+        for i in range(len(xs) - 1):
+            ok = free((xs[i] + xs[i + 1]) / 2, (zs[j] + zs[j + 1]) / 2)
+            if ok and start is None:
+                start = xs[i]
+            if not ok and start is not None:
+                runs.append((start, xs[i]))
+                start = None
+        if start is not None:
+            runs.append((start, xs[-1]))
+        still = {}
+        for run in runs:
+            still[run] = open_runs.pop(run, zs[j])
+        for run, zlo in open_runs.items():
+            rects.append((run, zlo, zs[j]))
+        open_runs = still
+    for run, zlo in open_runs.items():
+        rects.append((run, zlo, zs[-1]))
+    y = FARM_GROUND_Y
+    polys = [[[a, y, lo], [b, y, lo], [b, y, hi], [a, y, hi]] for (a, b), lo, hi in sorted(rects, key=lambda r: (r[1], r[0]))]
+    return {"polygons": [[[clean_num(v) for v in p] for p in poly] for poly in polys]}
+
+
+def clean_num(v):
+    return int(v) if float(v).is_integer() else round(v, 3)
+
+
+def nav_inside(poly, x, z, eps=1e-6):
+    xs = [p[0] for p in poly]
+    zs = [p[2] for p in poly]
+    return min(xs) - eps <= x <= max(xs) + eps and min(zs) - eps <= z <= max(zs) + eps
+
+
+def nav_linked(a, b):
+    """Two rectangles touch along a stretch of edge (not just at a corner)."""
+    ax0, ax1 = min(p[0] for p in a), max(p[0] for p in a)
+    az0, az1 = min(p[2] for p in a), max(p[2] for p in a)
+    bx0, bx1 = min(p[0] for p in b), max(p[0] for p in b)
+    bz0, bz1 = min(p[2] for p in b), max(p[2] for p in b)
+    if ax1 == bx0 or bx1 == ax0:
+        return min(az1, bz1) - max(az0, bz0) > 1e-3
+    if az1 == bz0 or bz1 == az0:
+        return min(ax1, bx1) - max(ax0, bx0) > 1e-3
+    return False
+
+
+def check_farm_nav(out):
+    """The workers' area: every spot and every worker's start on it, all of it reachable from any part, and
+    nothing of it under a building, the fields, the pond, the pile, a tree or a bush."""
+    errs = []
+    area = out.get("Nav/Farm.json", {}).get("polygons", [])
+    if not area:
+        return ["Nav/Farm: the farm's nav area is empty"]
+    root = out["Prefab/Farm/Mine_1.json"]
+    for p in find(root, "MovePoint").get("children", []):
+        x, _, z = p["position"]
+        if not any(nav_inside(poly, x, z) for poly in area):
+            errs.append(f"Farm/Mine_1: the spot {p['name']} at ({x}, {z}) is off the workers' nav area")
+    for h in find(root, "Humans").get("children", []):
+        x, _, z = h["position"]
+        if not any(nav_inside(poly, x, z) for poly in area):
+            errs.append(f"Farm/Mine_1: the worker {h['name']} starts off the nav area")
+        f = fields_of(h, "NavWalker")
+        if f is None or f.get("area") != "Nav/Farm" or not comps_of(h, "Animator"):
+            errs.append(f"Farm/Mine_1: the worker {h['name']} needs a NavWalker on Nav/Farm and an Animator")
+    seen, todo = {0}, [0]
+    while todo:
+        a = todo.pop()
+        for b in range(len(area)):
+            if b not in seen and nav_linked(area[a], area[b]):
+                seen.add(b)
+                todo.append(b)
+    if len(seen) != len(area):
+        errs.append(f"Nav/Farm: {len(area) - len(seen)} of its {len(area)} polygons cannot be reached from the first")
+    r = FARM_HUMAN_RADIUS
+    blocks = [(f"obstacle {k}", a, b) for k, (a, b) in enumerate(farm_nav_obstacles())]
+    for b in find(root, "FarmBuild/building").get("children", []):
+        bx, _, bz = b["position"]
+        walls = child(b, "Walls")
+        wx, _, wz = walls["position"]
+        sx, _, sz = walls["scale"]
+        blocks.append((f"building {b['name']}", (bx + wx - sx / 2 - r + 1e-6, bz + wz - sz / 2 - r + 1e-6),
+                       (bx + wx + sx / 2 + r - 1e-6, bz + wz + sz / 2 + r - 1e-6)))
+    for n in find(root, "FarmBuild/Ground").get("children", []):
+        if n["name"].startswith(("Tree", "Bush")):
+            cx, _, cz = n["position"]
+            rad = max([n.get("scale", (1, 1, 1))[0]] + [c.get("scale", (0, 0, 0))[0] for c in n.get("children", [])]) / 2
+            blocks.append((n["name"], (cx - rad - r, cz - rad - r), (cx + rad + r, cz + rad + r)))
+    for k, poly in enumerate(area):
+        px0, px1 = min(p[0] for p in poly), max(p[0] for p in poly)
+        pz0, pz1 = min(p[2] for p in poly), max(p[2] for p in poly)
+        for name, a, b in blocks:
+            if px0 < b[0] - 1e-6 and a[0] + 1e-6 < px1 and pz0 < b[1] - 1e-6 and a[1] + 1e-6 < pz1:
+                errs.append(f"Nav/Farm: polygon {k} runs under {name}")
+    return errs
 
 
 def farm_decoration(i):
@@ -2847,8 +3020,7 @@ def farm_scene():
         node("FX_getCoin2", (20, -2, 66), comps=[particle(duration=0.5, startLifetime=0.7, burst=12, rate=0,
                                                             startSpeed=5.0, startSize=0.5, startColor=FARM_GOLD_COIN,
                                                             gravity=6.0, playOnEnable=False)]),
-        group("MovePoint", [node(f"P{i}", (x, FARM_GROUND_Y, z)) for i, (x, z) in enumerate(
-            [(0, 48), (10, 52), (20, 47), (30, 55), (40, 50), (50, 58), (8, 58), (45, 46)])]),
+        group("MovePoint", [node(f"P{i}", (x, FARM_GROUND_Y, z)) for i, (x, z) in enumerate(FARM_MOVE_POINTS)]),
         group("Conveyors", segs),
         farm_canvas("UI_Conveyor", (FARM_BELT_X, FARM_BELT_TOP + 2, FARM_BELT_START_Z + 3.5), (440, 100), [
             cost_button("btnCost", (-110, 0), "btn_green", "icon_diamond", txt="2"),
@@ -2949,7 +3121,7 @@ def check_farm(t, out):
 
 
 OWNED_DIRS = ["Prefab/Factory", "Prefab/Floor", "Prefab/Product", "Prefab/Num", "Prefab/Farm", "Prefab/Fight",
-              "Prefab/Bullet"]
+              "Prefab/Bullet", "Nav"]
 
 
 def build(t):
@@ -2980,6 +3152,9 @@ def build(t):
     out["Prefab/Farm/RandomRewardPoints.json"] = farm_bubble_points()
     out["Prefab/Farm/Farm_Diamond.json"] = farm_bubble()
     out["Prefab/Farm/MinePile.json"] = farm_pile_product()
+    out["Nav/Farm.json"] = farm_nav_area()
+    for name, c in farm_controllers().items():
+        out[f"Anim/{name}.json"] = c
     for name, m in materials().items():
         out[f"Materials/{name}.json"] = m
     for name, c in controllers().items():
@@ -3051,6 +3226,7 @@ def run_rules(t, out, assets):
                 errs.append(f"product {k}: the model is {size:.3f} across, not about {PRODUCT_SIZE}")
     errs += check_digs(t, out)
     errs += check_farm(t, out)
+    errs += check_farm_nav(out)
     for m in t.maps:
         p = f"Prefab/Factory/{m['MapName']}.json"
         if p not in out:
@@ -3081,7 +3257,7 @@ def run_rules(t, out, assets):
         errs.append("MainRoot needs \"Main Camera\" (tagged MainCamera) and \"Directional Light\"")
     errs += check_raid(t, out)
     mats = {**materials(), **raid_materials()}
-    ctrls = {**controllers(), **raid_controllers()}
+    ctrls = {**controllers(), **raid_controllers(), **farm_controllers()}
     sprites = {s["name"] for s in json.loads((assets / "Atlas/UI/sprites.json").read_text())["sprites"]}
     for path, tpl in out.items():
         if path.startswith("Prefab/"):

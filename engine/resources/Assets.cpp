@@ -7,10 +7,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Template.h"
 #include "engine/log/Log.h"
+#include "engine/path/NavArea.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -144,6 +146,20 @@ std::shared_ptr<const AnimController> Assets::loadAnimController(std::string_vie
     }
     controllers_[key] = c;
     return c;
+}
+
+std::shared_ptr<const NavArea> Assets::loadNavArea(std::string_view path) {
+    std::string key(path);
+    if (auto it = navAreas_.find(key); it != navAreas_.end()) return it->second;
+    std::string file = resolve(path, {".json"});
+    if (file.empty()) return nullptr;
+    std::string text;
+    if (!readFile(file, text)) return nullptr;
+    std::vector<std::string> errors;
+    auto area = NavArea::parse(text, &errors);
+    for (const std::string& e : errors) logError("[engine] nav area " + key + ": " + e);
+    navAreas_[key] = area;
+    return area;
 }
 
 std::shared_ptr<const Sprite> Assets::loadSprite(std::string_view path) {

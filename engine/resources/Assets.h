@@ -9,6 +9,7 @@ namespace engine {
 
 class Template;
 struct AnimController;
+class NavArea;
 namespace render {
 struct Material;
 }
@@ -47,6 +48,9 @@ public:
     std::shared_ptr<render::Material> loadMaterial(std::string_view path);
     // "Anim/<name>": an animator controller.
     std::shared_ptr<const AnimController> loadAnimController(std::string_view path);
+    // "Nav/<name>": a nav area. Polygons that cannot be walked on are logged and left out; a file that is not an
+    // area is logged and gives an empty one.
+    std::shared_ptr<const NavArea> loadNavArea(std::string_view path);
     // Drops cached entries that nothing else holds.
     void unloadUnused();
 
@@ -59,6 +63,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;
     std::unordered_map<std::string, std::shared_ptr<render::Material>> materials_;
     std::unordered_map<std::string, std::shared_ptr<const AnimController>> controllers_;
+    std::unordered_map<std::string, std::shared_ptr<const NavArea>> navAreas_;
 };
 
 }  // namespace engine

@@ -22,4 +22,8 @@ STRATA_DEFINE_ENUM(RandomRewardType, STRATA_RANDOM_REWARD_TYPES)
 #define STRATA_RANDOM_REWARD_STATES(X) X(Idle, 0) X(CoolDown, 1) X(Show, 2)
 STRATA_DEFINE_ENUM(RandomRewardState, STRATA_RANDOM_REWARD_STATES)
 
+// A farm worker: made (Idle), then walking from spot to spot once the farm has been shown.
+#define STRATA_HUMAN_STATES(X) X(None, 0) X(Idle, 1) X(Walk, 2)
+STRATA_DEFINE_ENUM(HumanState, STRATA_HUMAN_STATES)
+
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/farm/FarmView.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/Engine.h"
@@ -30,7 +29,6 @@ namespace {
 constexpr float kDropHeight = 10.0f;
 constexpr float kDropTime = 0.5f;
 constexpr float kPanelLift = 2.0f;
-constexpr float kArrive = 1.0f;
 
 void setActive(engine::SceneObject* o, bool on) {
     if (o && o->selfActive() != on) o->setActive(on);
@@ -81,7 +79,8 @@ FarmView::FarmView(engine::SceneObject* itemGO) : ItemGO(itemGO) {
 
     InitBuildings();
     if (auto* humans = itemGO->find("Humans"))
-        for (size_t i = 0; i < humans->childCount(); ++i) humanList.push_back({humans->child(i), glm::vec3(0.0f)});
+        for (size_t i = 0; i < humans->childCount(); ++i)
+            humanList.push_back(std::make_unique<HumanView>(humans->child(i), pointList));
     RefreshConveyors();
     RefreshConvyorUI();
     RefreshDecorations();
@@ -124,10 +123,7 @@ void FarmView::SetData() {
     setActive(ItemGO.get(), true);
     RefreshBuilding();
     RefreshDecorations();
-    for (auto& w : humanList) {
-        setActive(w.go.get(), true);
-        SetMoveTarget(w);
-    }
+    for (auto& h : humanList) h->SetData();
     RefreshConveyorButtons();
     Send::RegisterMsg(SendType::ConveyorLevelChange, Listener<&FarmView::OnConveyorLevelChange>(this));
     Send::RegisterMsg(SendType::HireCountChange, Listener<&FarmView::OnHireCountChange>(this));
@@ -139,7 +135,7 @@ void FarmView::ClearData() {
     shown_ = false;
     dragging_ = false;
     setActive(ItemGO.get(), false);
-    for (auto& w : humanList) setActive(w.go.get(), false);
+    for (auto& h : humanList) h->ClearData();
     Send::UnregisterMsg(SendType::ConveyorLevelChange, Listener<&FarmView::OnConveyorLevelChange>(this));
     Send::UnregisterMsg(SendType::HireCountChange, Listener<&FarmView::OnHireCountChange>(this));
     Send::UnregisterMsg(SendType::DiamondChange, Listener<&FarmView::OnButtonsChange>(this));
@@ -182,27 +178,7 @@ void FarmView::UpdateCamera(float dt) {
 void FarmView::Update(float dt) {
     if (!shown_) return;
     UpdateCamera(dt);
-    for (auto& w : humanList) {
-        auto* go = w.go.get();
-        if (!go || !go->selfActive()) continue;
-        glm::vec3 p = go->transform().localPosition();
-        glm::vec3 d = w.target - p;
-        d.y = 0.0f;
-        const float left = glm::length(d);
-        if (left < kArrive) {
-            SetMoveTarget(w);
-            continue;
-        }
-        const glm::vec3 dir = d / left;
-        go->transform().setLocalPosition(p + dir * std::min(left, kWorkerSpeed * dt));
-        go->transform().setLocalEuler(glm::vec3(0.0f, glm::degrees(std::atan2(dir.x, dir.z)), 0.0f));
-    }
-}
-
-void FarmView::SetMoveTarget(Worker& w) {
-    if (pointList.empty()) return;
-    const int i = ToolMgr::Instance().Range(0, static_cast<int>(pointList.size()));
-    if (auto* p = pointList[static_cast<size_t>(i)].get()) w.target = p->transform().localPosition();
+    for (auto& h : humanList) h->Update();
 }
 
 void FarmView::RefreshConveyors() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -7,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Send.h"
+#include "game/farm/HumanView.h"
 
 namespace engine {
 class SceneObject;
@@ -32,7 +34,6 @@ public:
     static constexpr float kPanPerScreen = 50.0f;
     static constexpr glm::vec3 minPos{2.2f, 0.0f, -10.9f};
     static constexpr glm::vec3 maxPos{112.5f, 0.0f, 119.0f};
-    static constexpr float kWorkerSpeed = 3.0f;
 
     explicit FarmView(engine::SceneObject* itemGO);
     ~FarmView();
@@ -78,6 +79,8 @@ public:
         return i < buildings_.size() ? buildings_[i].btn.get() : nullptr;
     }
     size_t BuildingCount() const { return buildings_.size(); }
+    const std::vector<std::unique_ptr<HumanView>>& Humans() const { return humanList; }
+    const std::vector<engine::Ref<engine::SceneObject>>& MovePoints() const { return pointList; }
 
 private:
     struct Building {
@@ -90,17 +93,12 @@ private:
         CEOInfo* ceo = nullptr;
         engine::TweenHandle drop;
     };
-    struct Worker {
-        engine::Ref<engine::SceneObject> go;
-        glm::vec3 target{0.0f};
-    };
 
     void InitBuildings();
     void RefreshBuilding(Building& b);
     void OnBuildingClick(size_t i);
     void SuccessUpgrade(size_t i);
     void OnDecorationClick();
-    void SetMoveTarget(Worker& w);
     void UpdateCamera(float dt);
 
     void OnConveyorLevelChange(const Args&);
@@ -130,7 +128,7 @@ private:
 
     std::vector<Building> buildings_;
     std::vector<engine::Ref<engine::SceneObject>> pointList;
-    std::vector<Worker> humanList;
+    std::vector<std::unique_ptr<HumanView>> humanList;
 };
 
 }  // namespace game
