@@ -2689,16 +2689,19 @@ def factory_level(i):
     for k in range(i):
         parts.append(mesh(f"Tank{k}", "cylinder", (-1.8 + k * 1.2, 5.2, -1.6), (0.9, 1.2, 0.9), shade(col, 0.3)))
     # The working parts face the camera (the +x wall, over the output belt).
-    teeth = [mesh(f"Tooth{k}", "box", (0, 0.75 * math.cos(k * math.pi / 3), 0.75 * math.sin(k * math.pi / 3)),
-                  (0.12, 0.35, 0.35), shade(col, -0.3), (k * 60, 0, 0)) for k in range(6)]
-    parts.append(group("Gear", [mesh("Wheel", "cylinder", (0, 0, 0), (1.3, 0.16, 1.3), shade(col, -0.3),
+    # Moving parts are yellow, like the drill's fins and the belts' cleats.
+    teeth = [mesh(f"Tooth{k}", "box", (0, 0.95 * math.cos(k * math.pi / 3), 0.95 * math.sin(k * math.pi / 3)),
+                  (0.14, 0.4, 0.4), "#D99A1E", (k * 60, 0, 0)) for k in range(6)]
+    parts.append(group("Gear", [mesh("Wheel", "cylinder", (0, 0, 0), (1.7, 0.18, 1.7), "#F5B326",
                                      euler=(0, 0, 90)),
-                                mesh("Axle", "box", (0.1, 0, 0), (0.08, 1.1, 0.2), "#F4F8FF")] + teeth,
-                       pos=(2.6, 2.6, -1.1)))
+                                mesh("Axle", "box", (0.12, 0, 0), (0.08, 1.4, 0.24), "#3A3F4B")] + teeth,
+                       pos=(2.62, 2.6, -1.1)))
     parts.append(group("Smoke", [mesh("Puff", "sphere", (0, 0, 0), (0.7, 0.7, 0.7), "#EEF1F5")],
                        pos=(1.2, 5.5 + (3.0 + 0.5 * i) / 2, 1.2)))
-    parts.append(group("Belt", [box(f"Slat{k}", (-0.06, 0, -0.55), (0.06, 0.06, 0.55), "#F5B326")
-                                for k in range(FACTORY_BELT_SLATS)], pos=(0, 1.0, 0),
+    step = (FACTORY_BELT_X[1] - FACTORY_BELT_X[0]) / FACTORY_BELT_SLATS
+    slats = [box(f"Slat{k}", (x - 0.06, 0, -0.55), (x + 0.06, 0.06, 0.55), "#F5B326")
+             for k, x in enumerate(FACTORY_BELT_X[0] + step * k for k in range(FACTORY_BELT_SLATS))]
+    parts.append(group("Belt", [group("Slats", slats)], pos=(0, 1.0, 0),
                        comps=[comp("Animator", controller="Anim/FarmBelt")]))
     return parts
 
@@ -2739,19 +2742,10 @@ TRIGGERS.update(FARM_TRIGGERS)
 FARM_LOAD_STATES = ["show", "Up", "Idle"]
 
 
-def farm_slats(n, period, x0, x1, y):
-    """Cleats riding a belt from x0 to x1, evenly spread over one loop, each jumping back at the end."""
-    tracks = []
-    for k in range(n):
-        phase = k / n
-        start = x0 + (x1 - x0) * phase
-        wrap = period * (1 - phase)
-        ks = [(0.0, (start, y, 0))]
-        if phase > 0:
-            ks += [(wrap - 0.001, (x1, y, 0)), (wrap, (x0, y, 0))]
-        ks.append((period, (start if phase > 0 else x1, y, 0)))
-        tracks.append((f"Slat{k}", "position", ks))
-    return tracks
+def farm_slats(period, step):
+    """Evenly spaced cleats riding a belt: the row moves on by one spacing, then starts over, which looks the same
+    as every cleat going round (one track for the whole row)."""
+    return [("Slats", "position", [(0.0, (0, 0, 0)), (period, (step, 0, 0))])]
 
 
 def farm_controllers():
@@ -2768,8 +2762,9 @@ def farm_controllers():
         turn("Gear", 1.2, 0, 1),
         ("Smoke/Puff", "position", [(0, (0, 0, 0)), (1.2, (0.3, 1.8, 0))]),
         ("Smoke/Puff", "scale", [(0, (0.3, 0.3, 0.3)), (0.9, (1.2, 1.2, 1.2)), (1.2, (0, 0, 0))])], loop=True)]}
+    step = (FACTORY_BELT_X[1] - FACTORY_BELT_X[0]) / FACTORY_BELT_SLATS
     c["FarmBelt"] = {"defaultState": "Run", "transitions": [], "states": [anim_state(
-        "Run", 1.0, farm_slats(FACTORY_BELT_SLATS, 1.0, FACTORY_BELT_X[0], FACTORY_BELT_X[1], 0.03), loop=True)]}
+        "Run", 1.0 / FACTORY_BELT_SLATS, farm_slats(1.0 / FACTORY_BELT_SLATS, step), loop=True)]}
     flat = ("", "euler", [(0, (0, 0, 0))])
     c["FarmLoad"] = {
         "defaultState": "Idle",
