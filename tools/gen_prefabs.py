@@ -665,6 +665,7 @@ def controllers():
                         {"from": "Any", "to": "Idle", "trigger": "Idle"}]}
     c["TeachBob"] = {"defaultState": "Bob", "transitions": [], "states": [anim_state("Bob", 0.7, [
         ("", "position", [(0, (0, 0.09, 0)), (0.35, (0, 0.12, 0)), (0.7, (0, 0.09, 0))])], loop=True)]}
+    c.update(farm_controllers())
     return c
 
 
@@ -1876,6 +1877,7 @@ KNOWN_COMPONENTS = {
     "AntiqueProxy": [], "PaintSurface": [], "TriggerClick": [],
     "EnemyClickProxy": [], "WeaponProxy": ["weaponGO"], "AnimCallBack": [], "HitProxy": [], "DamageTipProxy": [],
     "NavWalker": ["area", "speed", "turnSpeed"],
+    "DustProxy": ["anim", "dustGO"],
 }
 KNOWN_MESHES = {"box", "bevelBox", "cylinder", "cone", "sphere", "capsule", "plane", "quad", "octahedron", "hexPrism"}
 
@@ -2645,7 +2647,11 @@ def farm_truck():
         box("Window", (3.38, 2.3, -1.1), (3.46, 3.1, 1.1), "#9FDcF5"),
     ]
     for i, (x, z) in enumerate([(-2.0, -1.5), (-2.0, 1.5), (2.2, -1.5), (2.2, 1.5)]):
-        kids.append(mesh(f"Wheel{i}", "cylinder", (x, 0.6, z), (1.2, 0.4, 1.2), "#22262E", euler=(90, 0, 0)))
+        # The wheel turns about its axle (z); the bar across its hub shows it turning.
+        side = 1 if z > 0 else -1
+        kids.append(group(f"Wheel{i}", [
+            mesh("Tire", "cylinder", (0, 0, 0), (1.2, 0.4, 1.2), "#22262E", euler=(90, 0, 0)),
+            mesh("Hub", "box", (0, 0, 0.21 * side), (0.85, 0.2, 0.04), "#C9CED6")], pos=(x, 0.6, z)))
     # The bed holds what drops in: a thick floor (fast minerals do not pass through) and four walls.
     cols = [comp("BoxCollider", center=[-0.8, 1.7, 0], size=[4.4, 1.0, 2.8]),
             comp("BoxCollider", center=[-3.05, 2.6, 0], size=[0.3, 1.6, 3.0]),
@@ -2653,20 +2659,25 @@ def farm_truck():
             comp("BoxCollider", center=[-0.9, 2.6, 1.35], size=[4.6, 1.6, 0.3]),
             comp("BoxCollider", center=[-0.9, 2.6, -1.35], size=[4.6, 1.6, 0.3])]
     kids.append(node("Suck", (-0.8, 2.3, 0)))
+    cols.append(comp("Animator", controller="Anim/FarmTruck"))
     return node("car", TRUCK_PARK, comps=cols, children=kids, active=False)
 
 
-def farm_level_models(prefix, build_one, count=5):
-    return [group(f"Lv{i + 1}", build_one(i), active=(i == 0)) for i in range(count)]
+def farm_level_models(prefix, build_one, count=5, comps=()):
+    return [group(f"Lv{i + 1}", build_one(i), active=(i == 0), comps=comps) for i in range(count)]
 
 
 def drill_level(i):
     col = ["#8E98A3", "#D07A3A", "#F5C332", "#22B866", "#A050E0"][i]
     parts = [mesh("Tower", "cylinder", (0, 2.5, 0), (1.5 + 0.1 * i, 5.0, 1.5 + 0.1 * i), col),
              mesh("Cap", "cone", (0, 5.4, 0), (2.0, 0.8, 2.0), shade(col, -0.25)),
-             group("Conveyor", [group("Root", [mesh("Bit", "cone", (0, -0.4, 0), (0.9, 1.2, 0.9), "#5E6570",
-                                                    euler=(180, 0, 0))],
-                                      comps=[comp("RotateProxy", speed=[0, 180, 0])])], pos=(0, 0.2, 0))]
+             group("Conveyor", [group("Root", [
+                 group("Bit", [mesh("Rod", "cylinder", (0, 2.0, 0), (0.3, 3.6, 0.3), "#5E6570"),
+                               mesh("Tip", "cone", (0, -0.1, 0), (0.8, 1.0, 0.8), "#5E6570", euler=(180, 0, 0))] +
+                       [mesh(f"Fin{k}", "box", (0.2 * math.cos(k * 2.1), 0.6 + 0.9 * k, 0.2 * math.sin(k * 2.1)),
+                             (0.12, 0.5, 0.4), "#F5B326", (0, -k * 120, 25)) for k in range(3)]),
+                 mesh("Head", "box", (0, 4.0, 0), (0.9, 0.6, 0.9), shade(col, -0.25))],
+                 comps=[comp("Animator", controller="Anim/FarmDrill")])], pos=(1.4, 0.2, 0))]
     for k in range(i):
         parts.append(box(f"Band{k}", (-0.85 - 0.05 * i, 1.0 + k * 0.9, -0.85 - 0.05 * i),
                          (0.85 + 0.05 * i, 1.25 + k * 0.9, 0.85 + 0.05 * i), "#F4F8FF"))
@@ -2679,6 +2690,21 @@ def factory_level(i):
              mesh("Roof", "box", (0, 4.3, 0), (5.4, 0.6, 5.4), shade(col, -0.2))]
     for k in range(i):
         parts.append(mesh(f"Tank{k}", "cylinder", (-1.8 + k * 1.2, 5.2, -1.6), (0.9, 1.2, 0.9), shade(col, 0.3)))
+    # The working parts face the camera (the +x wall, over the output belt).
+    # Moving parts are yellow, like the drill's fins and the belts' cleats.
+    teeth = [mesh(f"Tooth{k}", "box", (0, 0.95 * math.cos(k * math.pi / 3), 0.95 * math.sin(k * math.pi / 3)),
+                  (0.14, 0.4, 0.4), "#D99A1E", (k * 60, 0, 0)) for k in range(6)]
+    parts.append(group("Gear", [mesh("Wheel", "cylinder", (0, 0, 0), (1.7, 0.18, 1.7), "#F5B326",
+                                     euler=(0, 0, 90)),
+                                mesh("Axle", "box", (0.12, 0, 0), (0.08, 1.4, 0.24), "#3A3F4B")] + teeth,
+                       pos=(2.62, 2.6, -1.1)))
+    parts.append(group("Smoke", [mesh("Puff", "sphere", (0, 0, 0), (0.7, 0.7, 0.7), "#EEF1F5")],
+                       pos=(1.2, 5.5 + (3.0 + 0.5 * i) / 2, 1.2)))
+    step = (FACTORY_BELT_X[1] - FACTORY_BELT_X[0]) / FACTORY_BELT_SLATS
+    slats = [box(f"Slat{k}", (x - 0.06, 0, -0.55), (x + 0.06, 0.06, 0.55), "#F5B326")
+             for k, x in enumerate(FACTORY_BELT_X[0] + step * k for k in range(FACTORY_BELT_SLATS))]
+    parts.append(group("Belt", [group("Slats", slats)], pos=(0, 1.0, 0),
+                       comps=[comp("Animator", controller="Anim/FarmBelt")]))
     return parts
 
 
@@ -2686,9 +2712,110 @@ def car_level(i):
     """A small truck driving along its own z (the way the car's paths run)."""
     col = ["#E05F5F", "#3FA2F2", "#5ED918", "#F5C332", "#B46CFF"][i]
     s = 1.0 + 0.1 * i
+    # The bed's origin is its back edge on the body: tipping it (about x) raises its front and pours the load out
+    # of the back. The load ("Dust") grows from the bed's floor.
+    bed = group("Bed", [
+        box("Tray", (-0.65 * s, 0, 0), (0.65 * s, 0.12, 1.6 * s), shade(col, 0.15)),
+        box("WallL", (-0.65 * s, 0.12, 0), (-0.55 * s, 0.5, 1.6 * s), shade(col, 0.15)),
+        box("WallR", (0.55 * s, 0.12, 0), (0.65 * s, 0.5, 1.6 * s), shade(col, 0.15)),
+        box("WallFront", (-0.65 * s, 0.12, 1.5 * s), (0.65 * s, 0.5, 1.6 * s), shade(col, 0.15)),
+        group("Dust", [box("Load", (-0.5 * s, 0, -0.7 * s), (0.5 * s, 0.5, 0.7 * s), FARM_DIRT)],
+              pos=(0, 0.12, 0.8 * s), active=False)], pos=(0, 1.1, -1.2 * s),
+        comps=[comp("Animator", controller="Anim/FarmLoad")])
     return [box("Body", (-0.7 * s, 0.3, -1.2 * s), (0.7 * s, 1.1, 1.2 * s), col),
-            box("Cab", (-0.6 * s, 1.1, 0.5 * s), (0.6 * s, 1.8, 1.2 * s), shade(col, -0.2)),
-            box("Dust", (-0.5 * s, 1.1, -1.0 * s), (0.5 * s, 1.5, 0.3 * s), FARM_DIRT)]
+            box("Cab", (-0.6 * s, 1.1, 0.5 * s), (0.6 * s, 1.8, 1.2 * s), shade(col, -0.2)), bed]
+
+
+def car_levels(site_path):
+    """The car's level models, each with the DustProxy that names its load and the load's animator."""
+    out = []
+    for i in range(5):
+        lv = f"{site_path}/Car/Root/Lv{i + 1}"
+        out.append(group(f"Lv{i + 1}", car_level(i), active=(i == 0), comps=[
+            comp("DustProxy", anim=f"{lv}/Bed", dustGO=f"{lv}/Bed/Dust")]))
+    return out
+
+
+FACTORY_BELT_SLATS = 3
+FACTORY_BELT_X = (2.56, 3.54)      # the factory's output belt, from the wall to its end (factory-local x)
+FARM_TRIGGERS = {"FarmTruck": ["Show", "Idle"], "FarmLoad": ["Idle"]}
+TRIGGERS.update(FARM_TRIGGERS)
+# The car's load animator is scrubbed by the car's loading and unloading clocks: these states must be there.
+FARM_LOAD_STATES = ["show", "Up", "Idle"]
+
+
+def farm_slats(period, step):
+    """Evenly spaced cleats riding a belt: the row moves on by one spacing, then starts over, which looks the same
+    as every cleat going round (one track for the whole row)."""
+    return [("Slats", "position", [(0.0, (0, 0, 0)), (period, (step, 0, 0))])]
+
+
+def farm_controllers():
+    """The farm's moving parts. The drill's and the factory's run at their track's speed (the views set it); the
+    car's load is scrubbed by the car's own clocks; the truck's wheels turn while it drives."""
+    turn = lambda path, sec, axis, turns: (path, "euler", [
+        (0.0, (0, 0, 0)), (sec, tuple(360 * turns if k == axis else 0 for k in range(3)))])
+    c = {}
+    # The rod drives into the ground and back out while its bit turns.
+    c["FarmDrill"] = {"defaultState": "Dig", "transitions": [], "states": [anim_state("Dig", 0.8, [
+        ("", "position", [(0, (0, 0, 0)), (0.5, (0, -0.7, 0)), (0.8, (0, 0, 0))]),
+        turn("Bit", 0.8, 1, -2)], loop=True)]}
+    c["FarmFactory"] = {"defaultState": "Work", "transitions": [], "states": [anim_state("Work", 1.2, [
+        turn("Gear", 1.2, 0, 1),
+        ("Smoke/Puff", "position", [(0, (0, 0, 0)), (1.2, (0.3, 1.8, 0))]),
+        ("Smoke/Puff", "scale", [(0, (0.3, 0.3, 0.3)), (0.9, (1.2, 1.2, 1.2)), (1.2, (0, 0, 0))])], loop=True)]}
+    step = (FACTORY_BELT_X[1] - FACTORY_BELT_X[0]) / FACTORY_BELT_SLATS
+    c["FarmBelt"] = {"defaultState": "Run", "transitions": [], "states": [anim_state(
+        "Run", 1.0 / FACTORY_BELT_SLATS, farm_slats(1.0 / FACTORY_BELT_SLATS, step), loop=True)]}
+    flat = ("", "euler", [(0, (0, 0, 0))])
+    c["FarmLoad"] = {
+        "defaultState": "Idle",
+        "states": [anim_state("Idle", 1.0, [flat, ("Dust", "scale", [(0, (1, 1, 1))])]),
+                   anim_state("show", 1.0, [flat, ("Dust", "scale", [(0, (1, 0.1, 1)), (0.7, (1, 1.15, 1)),
+                                                                    (1.0, (1, 1, 1))])]),
+                   anim_state("Up", 1.0, [("", "euler", [(0, (0, 0, 0)), (0.35, (-40, 0, 0)), (0.75, (-40, 0, 0)),
+                                                         (1.0, (0, 0, 0))])])],
+        "transitions": [{"from": "Any", "to": "Idle", "trigger": "Idle"}]}
+    c["FarmTruck"] = show_idle(anim_state("Show", 0.3, [turn(f"Wheel{i}", 0.3, 2, -1) for i in range(4)], loop=True),
+                               anim_state("Idle", 1.0))
+    return c
+
+
+def check_farm_motion(root):
+    """Every level model carries what its view drives, and the truck its wheels' animator."""
+    errs = []
+    ctrls = farm_controllers()
+
+    def controller_of(n):
+        f = fields_of(n, "Animator") if n is not None else None
+        return f.get("controller", "").split("/", 1)[-1] if f else None
+
+    for s in find(root, "FarmBuild/Mines").get("children", []):
+        where = f"Farm/Mine_1 site {s['name']}"
+        for lv in find(s, "Drill/Model/Level").get("children", []):
+            if controller_of(find(lv, "Conveyor/Root")) != "FarmDrill":
+                errs.append(f"{where}: drill {lv['name']} has no FarmDrill animator on \"Conveyor/Root\"")
+        for lv in find(s, "factory/Level").get("children", []):
+            if not any(comps_of(n, "Animator") for _, n in walk(lv)):
+                errs.append(f"{where}: factory {lv['name']} has no animator")
+        for lv in find(s, "Car/Root").get("children", []):
+            if "levelEffect" in lv["name"]:
+                continue
+            f = fields_of(lv, "DustProxy")
+            if f is None:
+                errs.append(f"{where}: car {lv['name']} has no DustProxy")
+                continue
+            anim, dust = find(root, f.get("anim", "")), find(root, f.get("dustGO", ""))
+            name = controller_of(anim)
+            states = {st["name"] for st in ctrls.get(name, {}).get("states", [])}
+            if anim is None or not set(FARM_LOAD_STATES) <= states:
+                errs.append(f"{where}: car {lv['name']}: DustProxy.anim needs an animator with the states "
+                            f"{', '.join(FARM_LOAD_STATES)}")
+            if dust is None or dust.get("active", True):
+                errs.append(f"{where}: car {lv['name']}: DustProxy.dustGO must name the load, hidden at first")
+    if controller_of(find(root, "FarmBuild/Engineering vehicle/car")) != "FarmTruck":
+        errs.append("Farm/Mine_1: the truck needs the FarmTruck animator")
+    return errs
 
 
 def farm_site(index, pos):
@@ -2719,7 +2846,8 @@ def farm_site(index, pos):
         ], pos=(-5.0, -4.0, 4.0)),
         group("factory", [
             box("Root", (-2.5, 0, -2.5), (2.5, 4.0, 2.5), "#E8DCC4"),
-            group("Level", farm_level_models("Factory", factory_level)),
+            group("Level", farm_level_models("Factory", factory_level,
+                                             comps=[comp("Animator", controller="Anim/FarmFactory")])),
             box("conveyor", (2.5, 0.6, -0.6), (3.6, 1.0, 0.6), "#3A3F4B"),
             node("Path", comps=[comp("PathCreator", points=[[-3.0, 0.5, 1.0], [0, 1.0, 0.5], [3.0, 1.0, 0]])]),
             farm_canvas("UI", (0, 8.0, 0), (220, 100), [
@@ -2730,7 +2858,7 @@ def farm_site(index, pos):
                                                            shapeRadius=1.5, playOnEnable=False)]),
         ], pos=(fx, fy, fz)),
         group("Car", [
-            group("Root", farm_level_models("Car", car_level) + [
+            group("Root", car_levels(f"FarmBuild/Mines/Mine{index}") + [
                 node("levelEffect", (0, 2, 0), comps=[particle(duration=0.6, startLifetime=0.6, burst=16, rate=0,
                                                                startSpeed=3.0, startSize=0.4, startColor="#FFE27A",
                                                                playOnEnable=False)])], pos=(5, -4, -4)),
@@ -2827,7 +2955,7 @@ def farm_human(i):
                comp("Animator", controller="Anim/FarmHuman")])
 
 
-def farm_controllers():
+def farm_worker_controllers():
     """The workers stand until they are sent off, then walk: legs and arms swing in turn, the body bobs."""
     swing = lambda deg: [(0, (0, 0, 0)), (0.15, (deg, 0, 0)), (0.3, (0, 0, 0)), (0.45, (-deg, 0, 0)),
                          (0.6, (0, 0, 0))]
@@ -3069,6 +3197,7 @@ def check_farm(t, out):
     errs = []
     root = out["Prefab/Farm/Mine_1.json"]
     errs += check_paths("Farm/Mine_1", root, FARM_PATHS, {"FarmBuild/Camera": ["Camera"]})
+    errs += check_farm_motion(root)
     cam = find(root, "FarmBuild/Camera")
     if cam is not None and cam.get("tag") != "MainCamera":
         errs.append("Farm/Mine_1: the farm camera must be tagged MainCamera (it is the main camera while shown)")
@@ -3153,7 +3282,7 @@ def build(t):
     out["Prefab/Farm/Farm_Diamond.json"] = farm_bubble()
     out["Prefab/Farm/MinePile.json"] = farm_pile_product()
     out["Nav/Farm.json"] = farm_nav_area()
-    for name, c in farm_controllers().items():
+    for name, c in farm_worker_controllers().items():
         out[f"Anim/{name}.json"] = c
     for name, m in materials().items():
         out[f"Materials/{name}.json"] = m
@@ -3257,7 +3386,7 @@ def run_rules(t, out, assets):
         errs.append("MainRoot needs \"Main Camera\" (tagged MainCamera) and \"Directional Light\"")
     errs += check_raid(t, out)
     mats = {**materials(), **raid_materials()}
-    ctrls = {**controllers(), **raid_controllers(), **farm_controllers()}
+    ctrls = {**controllers(), **raid_controllers(), **farm_worker_controllers()}
     sprites = {s["name"] for s in json.loads((assets / "Atlas/UI/sprites.json").read_text())["sprites"]}
     for path, tpl in out.items():
         if path.startswith("Prefab/"):

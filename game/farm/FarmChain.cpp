@@ -31,6 +31,7 @@ float FarmChain::TrackSpeed(int type) const {
 }
 
 void FarmChain::Update(float dt, bool isActive) {
+    loadPose_ = LoadPose::None;
     if (!site_ || site_->State() != FarmFactoryState::Unlcok) return;
     UpdateBatches(dt);
     UpdateDrill(dt);
@@ -101,6 +102,8 @@ void FarmChain::UpdateCar(float dt) {
             RemoveProduct(carCarry_);
             Send::SendMsg(SendType::RemoveFarmProduct, MakeArgs(site_, carCarry_));
         }
+        loadPose_ = LoadPose::Show;
+        loadAt_ = carWait_ / UpTime;
         if (carWait_ >= UpTime) {
             carState_ = FarmCarState::MoveBack;
             carWait_ = 0.0f;
@@ -117,9 +120,12 @@ void FarmChain::UpdateCar(float dt) {
             batches_.push_back(batch);
             Send::SendMsg(SendType::AddFarmTransPort, MakeArgs(site_));
         }
+        loadPose_ = LoadPose::Up;
+        loadAt_ = carWait_ / DownTime;
         if (carWait_ >= DownTime) {
             carState_ = FarmCarState::MoveEnter;
             carWait_ = 0.0f;
+            ++carDepartures_;
         }
     }
 }

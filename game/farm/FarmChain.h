@@ -35,6 +35,10 @@ public:
     // Seconds between the minerals of one batch.
     static constexpr float WaitTime = 1.0f;
 
+    // What the car's load shows in the frame just stepped: nothing, going on ("show") while loading or tipping
+    // off ("Up") while unloading.
+    enum class LoadPose { None, Show, Up };
+
     // One product on the drill path, one batch on the factory path or one mineral on the mineral path.
     struct Item {
         float moveTime = 0.0f;
@@ -67,6 +71,11 @@ public:
     float CarWaitTime() const { return carWait_; }
     bool CarLoaded() const { return hasDust_; }
     int CarCarryCount() const { return carCarry_; }
+    LoadPose CarLoadPose() const { return loadPose_; }
+    // The share of the loading (or unloading) time behind the car in that frame, before it drove on.
+    float CarLoadAt() const { return loadAt_; }
+    // How many times the car has left the factory empty to fetch more, since the chain was made.
+    int CarDepartures() const { return carDepartures_; }
     const std::vector<Item>& Products() const { return products_; }
     const std::vector<Item>& Batches() const { return batches_; }
     // The minerals riding now.
@@ -93,6 +102,9 @@ private:
     float carWait_ = 0.0f;
     bool hasDust_ = false;
     int carCarry_ = 0;
+    LoadPose loadPose_ = LoadPose::None;
+    float loadAt_ = 0.0f;
+    int carDepartures_ = 0;
     std::vector<Item> products_;
     std::vector<Item> batches_;
     // Every mineral made so far; the free ones and the ones riding.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -13,9 +14,12 @@
 #include "game/core/ObjectPool.h"
 #include "game/core/SettingsMgr.h"
 #include "game/core/Util.h"
+#include "game/farm/DustProxy.h"
 #include "game/farm/FarmChain.h"
+#include "game/farm/FarmChainMgr.h"
 #include "game/farm/FarmFactoryInfo.h"
 #include "game/farm/FarmMinerItemView.h"
+#include "game/farm/FarmUpgradeInfo.h"
 #include "game/farm/FarmWindowOpen.h"
 
 namespace game {
@@ -23,6 +27,8 @@ namespace game {
 namespace {
 
 constexpr float kAppearTime = 0.3f;
+// The level models' animations play at this share of their part's speed.
+constexpr float kAnimSpeedMul = 0.75f;
 
 engine::PathCreator* pathAt(engine::SceneObject* root, const char* path) {
     auto* o = root ? root->find(path) : nullptr;
@@ -138,6 +144,7 @@ void FarmMineView::RefreshLevel(bool isInit) {
             if (!on || p.levels[i].get() == p.shown.get()) continue;
             const bool first = !p.shown;
             p.shown = p.levels[i];
+            SetNewLevel(static_cast<FactoryUpgradeType>(t));
             if (isInit || first) continue;
             // A new level grows in.
             auto* model = p.levels[i].get();
@@ -145,7 +152,53 @@ void FarmMineView::RefreshLevel(bool isInit) {
             engine::tween::scaleTo(model, 1.0f, kAppearTime);
         }
     }
+    RefreshAnimSpeed(FactoryUpgradeType::Drill);
+    RefreshAnimSpeed(FactoryUpgradeType::Factory);
 }
+
+void FarmMineView::SetNewLevel(FactoryUpgradeType type) {
+    Part& p = part(type);
+    auto* model = p.shown.get();
+    p.anims.clear();
+    p.dust = nullptr;
+    if (!model) return;
+    if (type == FactoryUpgradeType::Drill) {
+        auto* root = model->find("Conveyor/Root");
+        if (auto* a = root ? root->get<engine::Animator>() : nullptr) p.anims.emplace_back(a);
+        return;
+    }
+    if (type == FactoryUpgradeType::Factory) {
+        std::vector<engine::Animator*> found;
+        model->getAllBelow<engine::Animator>(found, true);
+        for (auto* a : found) p.anims.emplace_back(a);
+        return;
+    }
+    auto* dust = model->get<DustProxy>();
+    p.dust = dust;
+    auto* chain = FarmChainMgr::Instance().GetChain(site_);
+    if (!dust || !chain) return;
+    dust->SetLoaded(chain->CarLoaded());
+    const FarmCarState state = chain->CarState();
+    if (state == FarmCarState::MoveEnter || state == FarmCarState::MoveBack) dust->Fire("Idle");
+}
+
+void FarmMineView::RefreshAnimSpeed(FactoryUpgradeType type) {
+    // A model without the animators its part expects keeps whatever speed its animations have.
+    auto* track = site_ ? site_->GetUpgradeInfo(type) : nullptr;
+    if (!track) return;
+    const float speed = track->Speed() * kAnimSpeedMul;
+    for (auto& a : part(type).anims)
+        if (auto* anim = a.get()) anim->speed = speed;
+}
+
+std::vector<engine::Animator*> FarmMineView::PartAnimators(FactoryUpgradeType type) const {
+    std::vector<engine::Animator*> out;
+    for (auto& a : parts_[static_cast<size_t>(type)].anims)
+        if (auto* anim = a.get()) out.push_back(anim);
+    return out;
+}
+
+DustProxy* FarmMineView::CarDust() const { return parts_[static_cast<size_t>(FactoryUpgradeType::Car)].dust.get(); }
 
 void FarmMineView::RefreshUI() {
     if (!site_ || !UIGO) return;
@@ -216,6 +269,12 @@ void FarmMineView::Update(FarmChain* chain, bool isActive) {
         m->transform().setLocalPosition(p);
     }
     for (auto* m : chain->Minerals()) PlaceMineral(m);
+    auto* dust = part(FactoryUpgradeType::Car).dust.get();
+    // The car left the factory empty: its load goes back to idle.
+    if (chain->CarDepartures() != carDepartures_) {
+        carDepartures_ = chain->CarDepartures();
+        if (dust) dust->Fire("Idle");
+    }
     if (!isActive) return;
     scratch_.clear();
     for (const auto& item : chain->Products()) scratch_.push_back(item.progress);
@@ -236,9 +295,12 @@ void FarmMineView::Update(FarmChain* chain, bool isActive) {
             car->transform().setPosition(path->pointAtFraction(at));
             car->transform().setRotation(path->rotationAtFraction(at));
         }
-        if (auto* shown = part(FactoryUpgradeType::Car).shown.get())
-            if (auto* dust = shown->find("Dust"); dust && dust->selfActive() != chain->CarLoaded())
-                dust->setActive(chain->CarLoaded());
+        if (dust) {
+            dust->SetLoaded(chain->CarLoaded());
+            // The load goes on over the loading time and tips off over the unloading time.
+            if (chain->CarLoadPose() == FarmChain::LoadPose::Show) dust->Scrub("show", chain->CarLoadAt());
+            if (chain->CarLoadPose() == FarmChain::LoadPose::Up) dust->Scrub("Up", chain->CarLoadAt());
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/farm/FarmEnums.h"
 
 namespace engine {
+class Animator;
 class PathCreator;
 class SceneObject;
 namespace ui {
@@ -18,6 +19,7 @@ class Button;
 
 namespace game {
 
+class DustProxy;
 class FarmChain;
 class FarmFactoryInfo;
 class FarmMinerItemView;
@@ -37,7 +39,8 @@ public:
     void Update(FarmChain* chain, bool isActive);
     // The site's state changed: a site unlocked now grows its parts in.
     void RefreshState(bool isInit);
-    // Model i of each part shows at track level i; a new level grows in.
+    // Model i of each part shows at track level i; a new level grows in. The drill's and the factory's
+    // animators play at 0.75 x their track's speed.
     void RefreshLevel(bool isInit);
     // The panel is shown until every track is at its top.
     void RefreshUI();
@@ -53,6 +56,10 @@ public:
     engine::SceneObject* mound() const { return mound_.get(); }
     engine::SceneObject* levelModel(FactoryUpgradeType type) const;
     engine::SceneObject* carRoot() const { return carRoot_.get(); }
+    // The animators of a part's level model now shown that follow its speed (the drill's "Conveyor/Root", every
+    // one under the factory's), and the car's load.
+    std::vector<engine::Animator*> PartAnimators(FactoryUpgradeType type) const;
+    DustProxy* CarDust() const;
     // Product and batch models now shown.
     int ShownProducts() const;
     int ShownBatches() const;
@@ -64,9 +71,14 @@ private:
         engine::Ref<engine::SceneObject> shown;
         engine::Ref<engine::SceneObject> effect;
         engine::TweenHandle scaleTW;
+        std::vector<engine::Ref<engine::Animator>> anims;
+        engine::Ref<DustProxy> dust;
     };
     Part& part(FactoryUpgradeType type) { return parts_[static_cast<size_t>(type)]; }
     void ShowPart(Part& p, bool show, bool isInit);
+    // A part's new level model: the animators (or the car's load) its part drives from now on.
+    void SetNewLevel(FactoryUpgradeType type);
+    void RefreshAnimSpeed(FactoryUpgradeType type);
     void PlaceItems(std::vector<engine::Ref<engine::SceneObject>>& pool, engine::SceneObject* parent,
                     const engine::PathCreator* path, const std::vector<float>& at);
     void PlaceMineral(FarmMinerItemView* m);
@@ -94,6 +106,7 @@ private:
     std::vector<engine::Ref<engine::SceneObject>> products_;
     std::vector<engine::Ref<engine::SceneObject>> batches_;
     std::vector<float> scratch_;
+    int carDepartures_ = 0;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/farm/FarmTrunkView.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/tween/Ease.h"
@@ -12,6 +13,14 @@ namespace game {
 FarmTrunkView::FarmTrunkView(engine::SceneObject* itemGO) : ItemGO(itemGO) {
     if (itemGO) suckTR = itemGO->find("Suck");
     if (!suckTR) engine::logError("farm truck has no Suck");
+    std::vector<engine::Animator*> found;
+    if (itemGO) itemGO->getAllBelow<engine::Animator>(found, true);
+    for (auto* a : found) animatorList.emplace_back(a);
+}
+
+void FarmTrunkView::SetTrigger(std::string_view trigger) {
+    for (auto& a : animatorList)
+        if (auto* anim = a.get()) anim->fire(trigger);
 }
 
 void FarmTrunkView::SetData(bool isInit) {
@@ -26,8 +35,10 @@ void FarmTrunkView::SetData(bool isInit) {
 void FarmTrunkView::Show() {
     moveTW.kill();
     CollectViewState = FarmTrunkState::Show;
+    SetTrigger("Show");
     moveTW =
         engine::tween::localMoveXTo(ItemGO.get(), showPoint.x, kShowTime).ease(engine::Ease::Linear).onComplete([this] {
+            SetTrigger("Idle");
             CollectViewState = FarmTrunkState::Collect;
         });
 }
@@ -35,6 +46,7 @@ void FarmTrunkView::Show() {
 void FarmTrunkView::Hide() {
     moveHideTW.kill();
     CollectViewState = FarmTrunkState::Hide;
+    SetTrigger("Show");
     moveHideTW =
         engine::tween::localMoveXTo(ItemGO.get(), hidePoint.x, kHideTime).ease(engine::Ease::InQuad).onComplete([this] {
             ClearData();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -8,6 +9,7 @@
 #include "engine/tween/Tween.h"
 
 namespace engine {
+class Animator;
 class SceneObject;
 }  // namespace engine
 
@@ -19,7 +21,8 @@ class FarmMinerItemView;
 enum class FarmTrunkState { None = 0, Show = 1, Collect = 2, Hide = 3 };
 
 // One truck of the farm: it drives in from the left, takes ten minerals at the pile, drives off to the right
-// (the next one coming in meanwhile) and hands its minerals back as it leaves.
+// (the next one coming in meanwhile) and hands its minerals back as it leaves. Its animators (the wheels) play
+// "Show" while it drives and "Idle" while it stands at the pile.
 class FarmTrunkView {
 public:
     static constexpr int COLLECT_COUNT = 10;
@@ -46,16 +49,20 @@ public:
 
     engine::SceneObject* object() const { return ItemGO.get(); }
     size_t MineCount() const { return minerViewList.size(); }
+    const std::vector<engine::Ref<engine::Animator>>& Animators() const { return animatorList; }
 
     bool IsUse = false;
     FarmTrunkState CollectViewState = FarmTrunkState::None;
 
 private:
+    void SetTrigger(std::string_view trigger);
+
     engine::Ref<engine::SceneObject> ItemGO;
     engine::Ref<engine::SceneObject> suckTR;
     engine::TweenHandle moveTW;
     engine::TweenHandle moveHideTW;
     std::vector<FarmMinerItemView*> minerViewList;
+    std::vector<engine::Ref<engine::Animator>> animatorList;
 };
 
 }  // namespace game
