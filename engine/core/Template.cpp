@@ -548,7 +548,7 @@ protected:
 private:
     template <class F>
     void get(std::string_view n, F&& set) {
-        auto it = f_.find(std::string(n));
+        auto it = f_.find(n);
         if (it == f_.end()) return;
         try {
             set(*it);
