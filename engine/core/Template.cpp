@@ -335,15 +335,16 @@ private:
         std::string key;
         do {
             if (!string(key) || !take(':')) return false;
+            const std::string_view k = key;
             unsigned bit = 0;
             bool ok = true;
-            if (key == "type") {
+            if (k == "type") {
                 bit = 1;
                 ok = string(c.type);
-            } else if (key == "enabled") {
+            } else if (k == "enabled") {
                 bit = 2;
                 ok = boolean(c.enabled);
-            } else if (key == "fields") {
+            } else if (k == "fields") {
                 bit = 4;
                 ok = value(c.fields, depth + 1);
             } else {
@@ -365,18 +366,19 @@ private:
         std::string layerName;
         do {
             if (!string(key) || !take(':')) return false;
+            const std::string_view k = key;
             unsigned bit = 0;
             bool ok = true;
-            if (key == "name") {
+            if (k == "name") {
                 bit = 1;
                 ok = string(n.name);
-            } else if (key == "tag") {
+            } else if (k == "tag") {
                 bit = 2;
                 ok = string(n.tag);
-            } else if (key == "active") {
+            } else if (k == "active") {
                 bit = 4;
                 ok = boolean(n.active);
-            } else if (key == "layer") {
+            } else if (k == "layer") {
                 bit = 8;
                 if (peek('"')) {
                     ok = string(layerName);
@@ -391,16 +393,16 @@ private:
                          (num.kind == Number::Signed || num.u <= static_cast<uint64_t>(INT32_MAX));
                     if (ok) n.layer = num.as<int>();
                 }
-            } else if (key == "position") {
+            } else if (k == "position") {
                 bit = 16;
                 ok = vec3(n.position);
-            } else if (key == "euler") {
+            } else if (k == "euler") {
                 bit = 32;
                 ok = vec3(n.euler);
-            } else if (key == "scale") {
+            } else if (k == "scale") {
                 bit = 64;
                 ok = vec3(n.scale);
-            } else if (key == "components") {
+            } else if (k == "components") {
                 bit = 128;
                 ok = take('[');
                 if (ok && !take(']')) {
@@ -410,7 +412,7 @@ private:
                     } while (ok && take(','));
                     ok = ok && take(']');
                 }
-            } else if (key == "children") {
+            } else if (k == "children") {
                 bit = 256;
                 ok = take('[');
                 if (ok && !take(']')) {
