@@ -1,8 +1,14 @@
-// Start-up to the first frame in Main, and the load of the 23 tables.
+// Start-up to the first frame in Main, the load of the 23 tables, and the reading of the largest templates.
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "bench/BenchGame.h"
 #include "engine/Engine.h"
+#include "engine/core/Template.h"
 #include "engine/log/Log.h"
 #include "game/config/RefDataMgr.h"
 #include "game/core/GameContext.h"
@@ -43,5 +49,28 @@ void BM_TableLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TableLoad)->Unit(benchmark::kMillisecond);
+
+// Reading the largest templates start-up loads (the farm scene, the first factory, the main window) from their
+// text into template trees, as each run's first load does.
+void BM_TemplateParse(benchmark::State& state) {
+    std::vector<std::string> texts;
+    for (const char* path : {"Prefab/Farm/Mine_1", "Prefab/Factory/Factory_1_1", "ui/Win_MainWindow"}) {
+        std::ifstream in(std::string(STRATA_ASSETS_DIR) + "/" + path + ".json", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        texts.push_back(text.str());
+    }
+    size_t bytes = 0;
+    for (auto _ : state) {
+        for (const auto& text : texts) {
+            auto tpl = engine::Template::parse(text, "bench", nullptr);
+            if (!tpl) state.SkipWithError("a template did not parse");
+            benchmark::DoNotOptimize(tpl);
+            bytes += text.size();
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_TemplateParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     g++ cmake make pkg-config python3
-    libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev libssl-dev
+    libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev fonts-dejavu-core
     libgl1-mesa-dri libegl-mesa0 fonts-noto-cjk fonts-thai-tlwg libbullet-dev libnotify4

@@ -1,5 +1,9 @@
 #include "engine/core/Template.h"
 
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <variant>
 
@@ -69,6 +73,375 @@ std::unique_ptr<Template::Node> readNode(const json& j) {
     if (j.contains("children"))
         for (auto& c : j["children"]) n->children.push_back(readNode(c));
     return n;
+}
+
+// Reads the shape the template files have (objects of known keys, three-number vectors, component lists,
+// plain strings) straight into nodes, and builds JSON values only for the components' fields. The general
+// parser built a whole document first, copied each component's fields out of it and then freed it: that was
+// most of the cost of loading the large scenes. Anything outside that shape (an escape sequence other than the
+// simple ones, a key given twice, a value of an unexpected type, a syntax error) makes `read` give up, and the
+// caller parses the text the general way, so every such case, and every error text, stays as it was.
+class TemplateText {
+public:
+    explicit TemplateText(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    // Fills `root` from the whole text; false leaves nothing behind but a partly filled `root`.
+    bool read(Template::Node& root) {
+        space();
+        if (!node(root, 0)) return false;
+        space();
+        return p_ == end_;
+    }
+
+    // Layer names the layer list does not know, met while reading, by node.
+    const std::vector<std::pair<const Template::Node*, std::string>>& unknownLayers() const { return unknownLayers_; }
+
+private:
+    // Deeper than any template goes; past it the general parser takes over.
+    static constexpr int kMaxDepth = 256;
+
+    struct Number {
+        enum Kind { Signed, Unsigned, Float } kind = Unsigned;
+        int64_t i = 0;
+        uint64_t u = 0;
+        double d = 0;
+        template <class T>
+        T as() const {
+            return kind == Signed ? static_cast<T>(i) : kind == Unsigned ? static_cast<T>(u) : static_cast<T>(d);
+        }
+    };
+
+    void space() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    bool take(char c) {
+        space();
+        if (p_ == end_ || *p_ != c) return false;
+        ++p_;
+        return true;
+    }
+    bool peek(char c) {
+        space();
+        return p_ != end_ && *p_ == c;
+    }
+    bool word(std::string_view w) {
+        if (static_cast<size_t>(end_ - p_) < w.size() || std::string_view(p_, w.size()) != w) return false;
+        p_ += w.size();
+        return true;
+    }
+
+    // One UTF-8 sequence starting at p_ (a byte of 0x80 or more), as the general parser accepts them.
+    bool utf8(std::string& out) {
+        const auto b = [&](size_t k) { return static_cast<unsigned char>(p_[k]); };
+        const unsigned char c = b(0);
+        size_t n = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (static_cast<size_t>(end_ - p_) <= n) return false;
+        if (b(1) < lo || b(1) > hi) return false;
+        for (size_t k = 2; k <= n; ++k)
+            if (b(k) < 0x80 || b(k) > 0xBF) return false;
+        out.append(p_, n + 1);
+        p_ += n + 1;
+        return true;
+    }
+
+    bool string(std::string& out) {
+        if (!take('"')) return false;
+        out.clear();
+        for (;;) {
+            const char* run = p_;
+            while (p_ != end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20 &&
+                   static_cast<unsigned char>(*p_) < 0x80)
+                ++p_;
+            out.append(run, p_);
+            if (p_ == end_) return false;
+            const unsigned char c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                ++p_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                if (!utf8(out)) return false;
+                continue;
+            }
+            // A backslash: the one-letter escapes; \u sequences are left to the general parser.
+            if (++p_ == end_) return false;
+            switch (*p_++) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            default: return false;
+            }
+        }
+    }
+
+    // A number of the JSON grammar: an integer without a fraction or exponent that fits its type keeps it
+    // (signed when negative), any other number is a double.
+    bool number(Number& out) {
+        space();
+        const char* start = p_;
+        const auto digit = [&] { return p_ != end_ && *p_ >= '0' && *p_ <= '9'; };
+        const bool negative = p_ != end_ && *p_ == '-';
+        if (negative) ++p_;
+        if (!digit()) return false;
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            while (digit()) ++p_;
+        }
+        bool integral = true;
+        if (p_ != end_ && *p_ == '.') {
+            integral = false;
+            ++p_;
+            if (!digit()) return false;
+            while (digit()) ++p_;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            integral = false;
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (!digit()) return false;
+            while (digit()) ++p_;
+        }
+        if (integral) {
+            if (negative) {
+                auto r = std::from_chars(start, p_, out.i);
+                if (r.ec == std::errc() && r.ptr == p_) {
+                    out.kind = Number::Signed;
+                    return true;
+                }
+            } else {
+                auto r = std::from_chars(start, p_, out.u);
+                if (r.ec == std::errc() && r.ptr == p_) {
+                    out.kind = Number::Unsigned;
+                    return true;
+                }
+            }
+        }
+        auto r = std::from_chars(start, p_, out.d);
+        if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(out.d)) return false;
+        out.kind = Number::Float;
+        return true;
+    }
+
+    bool boolean(bool& out) {
+        space();
+        if (word("true")) {
+            out = true;
+            return true;
+        }
+        if (word("false")) {
+            out = false;
+            return true;
+        }
+        return false;
+    }
+
+    // Any JSON value, as the general parser would build it.
+    bool value(json& out, int depth) {
+        if (depth > kMaxDepth) return false;
+        space();
+        if (p_ == end_) return false;
+        switch (*p_) {
+        case '{': {
+            ++p_;
+            out = json::object();
+            if (take('}')) return true;
+            std::string key;
+            do {
+                if (!string(key) || !take(':')) return false;
+                json v;
+                if (!value(v, depth + 1)) return false;
+                out[key] = std::move(v);  // a repeated key keeps its last value, as the general parser does
+            } while (take(','));
+            return take('}');
+        }
+        case '[': {
+            ++p_;
+            out = json::array();
+            if (take(']')) return true;
+            do {
+                json v;
+                if (!value(v, depth + 1)) return false;
+                out.push_back(std::move(v));
+            } while (take(','));
+            return take(']');
+        }
+        case '"': {
+            std::string s;
+            if (!string(s)) return false;
+            out = std::move(s);
+            return true;
+        }
+        case 't':
+        case 'f': {
+            bool b = false;
+            if (!boolean(b)) return false;
+            out = b;
+            return true;
+        }
+        case 'n':
+            if (!word("null")) return false;
+            out = nullptr;
+            return true;
+        default: {
+            Number n;
+            if (!number(n)) return false;
+            if (n.kind == Number::Signed)
+                out = n.i;
+            else if (n.kind == Number::Unsigned)
+                out = n.u;
+            else
+                out = n.d;
+            return true;
+        }
+        }
+    }
+
+    bool vec3(glm::vec3& out) {
+        if (!take('[')) return false;
+        for (int k = 0; k < 3; ++k) {
+            if (k > 0 && !take(',')) return false;
+            Number n;
+            if (!number(n)) return false;
+            out[k] = n.as<float>();
+        }
+        return take(']');
+    }
+
+    bool component(Template::Node::Comp& c, int depth) {
+        if (!take('{')) return false;
+        if (take('}')) return true;
+        unsigned seen = 0;
+        std::string key;
+        do {
+            if (!string(key) || !take(':')) return false;
+            const std::string_view k = key;
+            unsigned bit = 0;
+            bool ok = true;
+            if (k == "type") {
+                bit = 1;
+                ok = string(c.type);
+            } else if (k == "enabled") {
+                bit = 2;
+                ok = boolean(c.enabled);
+            } else if (k == "fields") {
+                bit = 4;
+                ok = value(c.fields, depth + 1);
+            } else {
+                json ignored;
+                ok = value(ignored, depth + 1);
+            }
+            if (!ok || (seen & bit)) return false;
+            seen |= bit;
+        } while (take(','));
+        return take('}');
+    }
+
+    bool node(Template::Node& n, int depth) {
+        if (depth > kMaxDepth) return false;
+        if (!take('{')) return false;
+        if (take('}')) return true;
+        unsigned seen = 0;
+        std::string key;
+        std::string layerName;
+        do {
+            if (!string(key) || !take(':')) return false;
+            const std::string_view k = key;
+            unsigned bit = 0;
+            bool ok = true;
+            if (k == "name") {
+                bit = 1;
+                ok = string(n.name);
+            } else if (k == "tag") {
+                bit = 2;
+                ok = string(n.tag);
+            } else if (k == "active") {
+                bit = 4;
+                ok = boolean(n.active);
+            } else if (k == "layer") {
+                bit = 8;
+                if (peek('"')) {
+                    ok = string(layerName);
+                    if (ok) {
+                        int l = layers::nameToLayer(layerName);
+                        if (l < 0) unknownLayers_.emplace_back(&n, layerName);
+                        n.layer = l < 0 ? 0 : l;
+                    }
+                } else {
+                    Number num;
+                    ok = number(num) && num.kind != Number::Float && num.as<int64_t>() >= INT32_MIN &&
+                         (num.kind == Number::Signed || num.u <= static_cast<uint64_t>(INT32_MAX));
+                    if (ok) n.layer = num.as<int>();
+                }
+            } else if (k == "position") {
+                bit = 16;
+                ok = vec3(n.position);
+            } else if (k == "euler") {
+                bit = 32;
+                ok = vec3(n.euler);
+            } else if (k == "scale") {
+                bit = 64;
+                ok = vec3(n.scale);
+            } else if (k == "components") {
+                bit = 128;
+                ok = take('[');
+                if (ok && !take(']')) {
+                    do {
+                        Template::Node::Comp& c = n.comps.emplace_back();
+                        ok = component(c, depth + 1);
+                    } while (ok && take(','));
+                    ok = ok && take(']');
+                }
+            } else if (k == "children") {
+                bit = 256;
+                ok = take('[');
+                if (ok && !take(']')) {
+                    do {
+                        ok = node(*n.children.emplace_back(std::make_unique<Template::Node>()), depth + 1);
+                    } while (ok && take(','));
+                    ok = ok && take(']');
+                }
+            } else {
+                json ignored;
+                ok = value(ignored, depth + 1);
+            }
+            if (!ok || (seen & bit)) return false;
+            seen |= bit;
+        } while (take(','));
+        return take('}');
+    }
+
+    const char* p_;
+    const char* end_;
+    std::vector<std::pair<const Template::Node*, std::string>> unknownLayers_;
+};
+
+// The warnings for unknown layer names, in the order the general reader gives them: the nodes depth first.
+void warnUnknownLayers(const Template::Node& n,
+                       const std::vector<std::pair<const Template::Node*, std::string>>& unknown) {
+    for (auto& [node, name] : unknown)
+        if (node == &n) logWarning("[engine] template: unknown layer \"" + name + "\"");
+    for (auto& c : n.children) warnUnknownLayers(*c, unknown);
 }
 
 bool parseColour(const std::string& s, glm::vec4& out) {
@@ -177,7 +550,7 @@ protected:
 private:
     template <class F>
     void get(std::string_view n, F&& set) {
-        auto it = f_.find(std::string(n));
+        auto it = f_.find(n);
         if (it == f_.end()) return;
         try {
             set(*it);
@@ -332,10 +705,17 @@ SceneObject* copyTree(Scene& scene, const SceneObject& src, SceneObject* parent,
 
 std::shared_ptr<const Template> Template::parse(std::string_view text, std::string name, std::string* error) {
     try {
-        json j = json::parse(text);
         auto t = std::shared_ptr<Template>(new Template());
         t->name_ = std::move(name);
-        t->root_ = readNode(j);
+        auto root = std::make_unique<Node>();
+        TemplateText reader(text);
+        if (reader.read(*root)) {
+            if (!reader.unknownLayers().empty()) warnUnknownLayers(*root, reader.unknownLayers());
+            t->root_ = std::move(root);
+        } else {
+            json j = json::parse(text);
+            t->root_ = readNode(j);
+        }
         if (t->root_->name.empty()) t->root_->name = t->name_;
         return t;
     } catch (const std::exception& e) {

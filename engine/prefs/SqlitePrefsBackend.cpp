@@ -236,6 +236,11 @@ struct SqlitePrefsBackend::Connection {
         if (!existing.empty() && !load(path)) return false;
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
+        // A file of no pages has nothing to lose, so its switch to the log (which writes its first page through a
+        // rollback journal) can take the lighter sync level at once: one sync of that journal instead of two.
+        std::string pages;
+        if (!run("PRAGMA page_count", &pages, false)) return false;
+        if (pages == "0" && !run("PRAGMA synchronous=NORMAL", nullptr, false)) return false;
         std::string mode;
         if (!run("PRAGMA journal_mode=WAL", &mode, false)) return false;
         if (mode != "wal" && mode != "memory")

@@ -1,8 +1,5 @@
 #include "engine/services/ReceiptSigner.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <sys/random.h>
 
 #include <cerrno>
@@ -10,6 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/services/DurableFile.h"
+#include "engine/services/Sha256.h"
 
 namespace engine {
 
@@ -46,8 +44,7 @@ bool fromHex(std::string_view text, std::vector<unsigned char>& out) {
     return true;
 }
 
-// Straight from the kernel's random source: the same source the crypto library's generator would seed from, without
-// setting that generator up (most of a start's time in the library) for a few bytes.
+// Straight from the kernel's random source, the one a crypto library's generator would seed from.
 bool systemRandom(unsigned char* out, size_t size) {
     while (size > 0) {
         ssize_t got = getrandom(out, size, 0);
@@ -102,17 +99,17 @@ bool ReceiptSigner::open(const std::string& folder, std::string* error) {
 }
 
 std::string ReceiptSigner::sign(std::string_view payload) const {
-    unsigned char mac[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    HMAC(EVP_sha256(), key_.data(), static_cast<int>(key_.size()),
-         reinterpret_cast<const unsigned char*>(payload.data()), payload.size(), mac, &size);
-    return toHex(mac, size);
+    const Sha256::Digest mac = Sha256::hmac(key_.data(), key_.size(), payload);
+    return toHex(mac.data(), mac.size());
 }
 
 bool ReceiptSigner::verify(std::string_view payload, std::string_view signature) const {
     const std::string expected = sign(payload);
     if (signature.size() != expected.size()) return false;
-    return CRYPTO_memcmp(expected.data(), signature.data(), expected.size()) == 0;
+    // Every byte is compared whatever the first difference, so the time taken tells nothing of where it is.
+    unsigned char differ = 0;
+    for (size_t i = 0; i < expected.size(); ++i) differ |= static_cast<unsigned char>(expected[i] ^ signature[i]);
+    return differ == 0;
 }
 
 }  // namespace engine

@@ -22,6 +22,21 @@ struct RawRow {
             if ((*columns)[i] == column) return &cells[i];
         return nullptr;
     }
+    // The same, looking from column `hint` on (then from the first), and leaving `hint` just past the column
+    // found: a row class that reads its columns in the table's order finds each at the first look.
+    const std::string* find(std::string_view column, size_t& hint) const {
+        if (!columns) return nullptr;
+        const size_t count = columns->size();
+        for (size_t k = 0; k < count; ++k) {
+            size_t i = hint + k;
+            if (i >= count) i -= count;
+            if ((*columns)[i] == column) {
+                hint = i + 1;
+                return &cells[i];
+            }
+        }
+        return nullptr;
+    }
 };
 
 // A parsed table: the first cell of each data line (exactly as split, not trimmed) to its row, in line order.

@@ -20,10 +20,11 @@ bool paddedCell(const std::string& cell) { return engine::text::trim(cell).size(
 void RefBase::LoadByLine(const RawRow& _value, int _line) {
     lineValue = &_value;
     line = _line;
+    nextColumn_ = 0;
 }
 
 const std::string* RefBase::Cell(std::string_view key) const {
-    const std::string* cell = lineValue ? lineValue->find(key) : nullptr;
+    const std::string* cell = lineValue ? lineValue->find(key, nextColumn_) : nullptr;
     if (!cell) LogCellError(key, "");
     return cell;
 }

@@ -56,6 +56,8 @@ private:
     // The row being read: set only while LoadByLine runs (ClearData ends it). Kept per row object, so
     // loading needs no shared state.
     const RawRow* lineValue = nullptr;
+    // Where the next column is looked for first (the one after the last found).
+    mutable size_t nextColumn_ = 0;
 };
 
 }  // namespace game

@@ -109,6 +109,19 @@ TEST(ReceiptSignerTest, TheKeyIsKeptPrivateInTheFolderAndReadBack) {
     EXPECT_TRUE(logs.contains("receipt key"));
 }
 
+// Receipts already in a player's ledger were signed with the key in their store folder: the same key still
+// gives the same signature.
+TEST(ReceiptSignerTest, AKeptKeySignsAsItAlwaysHas) {
+    TempDir dir;
+    std::ofstream(dir.path / engine::ReceiptSigner::kKeyFileName)
+        << "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f\n";
+    engine::ReceiptSigner signer;
+    ASSERT_TRUE(signer.open(dir.path.string()));
+    const std::string payload = R"({"product":"gems_100","transaction":"t1"})";
+    EXPECT_EQ(signer.sign(payload), "4087e0b8546a3f98b0de7ef56e52f887fa4a4aec199f70e432281ab30eab01e1");
+    EXPECT_TRUE(signer.verify(payload, "4087e0b8546a3f98b0de7ef56e52f887fa4a4aec199f70e432281ab30eab01e1"));
+}
+
 TEST(DurableFileTest, ReplaceSwapsTheWholeFileAndLeavesNoTemporary) {
     TempDir dir;
     const std::string path = (dir.path / "f.json").string();

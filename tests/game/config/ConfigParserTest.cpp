@@ -270,6 +270,23 @@ TEST_F(ConfigParserErrors, StringKeyedRowWithoutItsKeyColumnIsReportedAndSkipped
     EXPECT_TRUE(logs.contains("LoadTable:<language> end !!! cnt:0"));
 }
 
+// Columns in another order than the row class reads them, one repeated (the later cell holds) and one missing:
+// every read finds its own column wherever it stands.
+TEST_F(ConfigParserErrors, ColumnsAreFoundInAnyOrder) {
+    RawTable raw = D2TableMgr::LoadTableByText(
+        "probe", "c\nReward\tName\tCount\tId\tRate\tName\tTag\nItem\tfirst\t7\t3\t0.5\tsecond\tx\n", 2, 3);
+    Rows rows;
+    D2TableMgr::LoadByTable(rows, raw);
+    const RefProbe* r = rows.find(3);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->Count, 7);
+    EXPECT_FLOAT_EQ(r->Rate, 0.5f);
+    EXPECT_EQ(r->Name, "second");
+    EXPECT_EQ(r->Reward, RewardType::Item);
+    EXPECT_FALSE(r->Flag);
+    EXPECT_EQ(logs.count("表\"RefProbe\"：第3行第Flag列数据填写错误: "), 1);
+}
+
 TEST_F(ConfigParserErrors, TableNameDropsThePrefixAndLowersTheCase) {
     EXPECT_EQ(D2TableMgr::TableName("RefFloor"), "floor");
     EXPECT_EQ(D2TableMgr::TableName("RefCEOSkill"), "ceoskill");
