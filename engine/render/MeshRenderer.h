@@ -23,6 +23,9 @@ public:
     glm::vec4 color{1.0f};
     std::string shader = "Lit";
     bool castShadows = false;  // kept for templates; no shadows are drawn
+    // A large opaque piece (a wall, a slab of ground) that may hide the objects behind it: those are then left out
+    // of the draw. Only meshes that fill their bounds (box, quad, plane) drawn Lit or Unlit serve.
+    bool occluder = false;
 
     ~MeshRenderer() override;
     void fields(FieldVisitor& v) override;
