@@ -850,8 +850,10 @@ def chamber_shell(th):
         # The floor object's own quad covers x -0.5..0.5 of the back wall; this strip finishes it.
         occluding(mesh("backLeft", "quad", ((CHAMBER_LEFT - 0.5) / 2, 0, 0), (-0.5 - CHAMBER_LEFT, FLOOR_HEIGHT, 1),
                        back)),
-        occluding(box("slab", (CHAMBER_LEFT, -CHAMBER_HALF_H, FRONT), (CHAMBER_RIGHT, SLAB_TOP - 0.004, 0),
-                      material="Materials/platform_down1")),
+        # Not an occluder: those are drawn after the rest, and the front of the slab must keep losing to the front
+        # of wallRight, which lies in the same plane.
+        box("slab", (CHAMBER_LEFT, -CHAMBER_HALF_H, FRONT), (CHAMBER_RIGHT, SLAB_TOP - 0.004, 0),
+            material="Materials/platform_down1"),
         box("plate", (CHAMBER_LEFT + 0.01, SLAB_TOP - 0.004, FRONT + 0.01), (CHAMBER_RIGHT - 0.01, SLAB_TOP, -0.01),
             material="Materials/platform_up1"),
         box("ceiling", (CHAMBER_LEFT, CEILING - 0.028, FRONT), (CHAMBER_RIGHT, CEILING, 0), shade(back, -0.3)),

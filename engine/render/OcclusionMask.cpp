@@ -54,6 +54,12 @@ void OcclusionMask::begin(const glm::mat4& view, const glm::mat4& projection, co
     // Where faces must look to be seen: towards the eye, or against the view for a parallel projection.
     const glm::mat4 cameraToWorld = glm::inverse(view);
     orthographic_ = projection[2][3] == 0.0f;
+    // A centred projection (no skew, no shift) takes a faster way to an object's screen rect.
+    plainProjection_ =
+        projection[1][0] == 0.0f && projection[2][0] == 0.0f && projection[2][1] == 0.0f && projection[3][0] == 0.0f &&
+        projection[3][1] == 0.0f && projection[0][1] == 0.0f && projection[0][0] > 0.0f && projection[1][1] > 0.0f &&
+        (orthographic_ ? projection[3][3] == 1.0f : projection[2][3] == 1.0f && projection[3][3] == 0.0f);
+    scale_ = glm::vec2(projection[0][0], projection[1][1]) * 0.5f;
     eye_ = orthographic_ ? -glm::vec3(cameraToWorld[2]) : glm::vec3(cameraToWorld[3]);
     faces_.clear();
     built_ = false;
@@ -249,18 +255,45 @@ bool OcclusionMask::hides(const Bounds& wb) {
     for (int a = 0; a < 3; ++a)
         if (!std::isfinite(wb.min[a]) || !std::isfinite(wb.max[a])) return false;
     if (!built_) build();
-    float nearest = std::numeric_limits<float>::infinity();
+    float nearest = std::numeric_limits<float>::infinity(), farthest = 0.0f;
     glm::vec2 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec4 p(corner(wb, i), 1.0f);
-        const float depth = (view_ * p).z;
-        const glm::vec4 clip = viewProjection_ * p;
-        if (depth <= nearClip_ || clip.w <= 0.0f) return false;  // reaches the camera: its outline is unknown
-        nearest = std::min(nearest, depth);
-        const glm::vec2 s(static_cast<float>(x0_) + (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width_),
-                          static_cast<float>(y0_) + (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height_));
-        lo = glm::min(lo, s);
-        hi = glm::max(hi, s);
+    if (plainProjection_) {
+        // The box in the camera's frame, and the screen rect around it: x / z is least at the least x, over the
+        // farthest z when that x is ahead of the eye's axis, the nearest otherwise (the same for y and the most).
+        const glm::vec3 c = wb.center(), e = wb.size() * 0.5f;
+        glm::vec3 vc(view_[3]), ve(0.0f);
+        for (int col = 0; col < 3; ++col) {
+            vc += glm::vec3(view_[col]) * c[col];
+            ve += glm::abs(glm::vec3(view_[col])) * e[col];
+        }
+        const glm::vec3 vmin = vc - ve, vmax = vc + ve;
+        if (vmin.z <= nearClip_) return false;  // reaches the camera: its outline is unknown
+        nearest = vmin.z;
+        farthest = vmax.z;
+        for (int a = 0; a < 2; ++a) {
+            float low = vmin[a], high = vmax[a];
+            if (!orthographic_) {
+                low /= low >= 0.0f ? vmax.z : vmin.z;
+                high /= high >= 0.0f ? vmin.z : vmax.z;
+            }
+            const float origin = static_cast<float>(a == 0 ? x0_ : y0_);
+            const float size = static_cast<float>(a == 0 ? width_ : height_);
+            lo[a] = origin + (low * scale_[a] + 0.5f) * size;
+            hi[a] = origin + (high * scale_[a] + 0.5f) * size;
+        }
+    } else {
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec4 p(corner(wb, i), 1.0f);
+            const float depth = (view_ * p).z;
+            const glm::vec4 clip = viewProjection_ * p;
+            if (depth <= nearClip_ || clip.w <= 0.0f) return false;
+            nearest = std::min(nearest, depth);
+            farthest = std::max(farthest, depth);
+            const glm::vec2 s(static_cast<float>(x0_) + (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width_),
+                              static_cast<float>(y0_) + (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height_));
+            lo = glm::min(lo, s);
+            hi = glm::max(hi, s);
+        }
     }
     // The pixels whose centres the object may cover, in the mask's frame.
     auto pixel = [](float v, int origin, int limit, bool up) {
@@ -276,8 +309,9 @@ bool OcclusionMask::hides(const Bounds& wb) {
     const int layer = layerBefore(nearest);
     if (layer >= 0 && covered(layer, x0, y0, x1, y1)) return true;
     // A box reaching out of the view may be nearer outside it than anywhere inside: judge it by its part in view.
+    // (Only worth the work when its far end lies beyond more layers than its near end.)
     const int deepest = static_cast<int>(layerDepth_.size()) - 1;
-    if (layer == deepest) return false;
+    if (layer == deepest || layerBefore(farthest) == layer) return false;
     bool whollyInView = true;
     for (const glm::vec4& plane : frustum_) {
         const glm::vec3 low(plane.x >= 0.0f ? wb.min.x : wb.max.x, plane.y >= 0.0f ? wb.min.y : wb.max.y,

@@ -44,7 +44,9 @@ private:
     glm::mat4 view_{1.0f}, viewProjection_{1.0f};
     float nearClip_ = 0.1f;
     bool orthographic_ = false;
-    glm::vec3 eye_{0.0f};  // the camera's position, or for a parallel projection the way back along its view
+    bool plainProjection_ = false;
+    glm::vec2 scale_{0.0f};  // half the projection's x and y scale
+    glm::vec3 eye_{0.0f};    // the camera's position, or for a parallel projection the way back along its view
     Camera::Frustum frustum_{};
     glm::vec3 nearCorners_[4]{};
     int x0_ = 0, y0_ = 0, width_ = 0, height_ = 0, words_ = 0;  // the viewport's pixels; 64 to a word of a row

@@ -353,6 +353,7 @@ const SceneDrawList& SceneRenderer::build() {
             d.color = m.color;
             d.emission = m.emission;
             d.dissolve = m.shader == Shader::Dissolve ? m.getFloat("_DissolveCutoff", 1.0f) : 1.0f;
+            d.background = r->occluder;
             if (m.shader == Shader::Transparent) {
                 glm::vec3 off = wb.center() - pass.cameraPosition;
                 transparent.emplace_back(glm::dot(off, off), d);
