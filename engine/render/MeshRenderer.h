@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -74,6 +75,11 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable Bounds bounds_;
     mutable bool boundsStale_ = true;
+    mutable uint64_t boundsSerial_ = 0;  // counts the redos of bounds_
+    // The last occlusion answer: hidden or not, for these bounds (their serial) behind that mask (its generation).
+    bool occludedAnswer_ = false;
+    uint64_t occludedBounds_ = 0;
+    uint64_t occludedMask_ = 0;
 };
 
 // A line of text floating in the scene: its transform's position is the text's centre, its world height is `size`

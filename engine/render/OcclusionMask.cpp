@@ -35,6 +35,9 @@ bool contains(const Bounds& b, const glm::vec3& p) {
 
 void OcclusionMask::begin(const glm::mat4& view, const glm::mat4& projection, const glm::vec4& viewport, float nearClip,
                           const Camera::Frustum& frustum) {
+    inputs_.clear();
+    projection_ = projection;
+    viewport_ = viewport;
     view_ = view;
     viewProjection_ = projection * view;
     nearClip_ = nearClip;
@@ -61,12 +64,14 @@ void OcclusionMask::begin(const glm::mat4& view, const glm::mat4& projection, co
         (orthographic_ ? projection[3][3] == 1.0f : projection[2][3] == 1.0f && projection[3][3] == 0.0f);
     scale_ = glm::vec2(projection[0][0], projection[1][1]) * 0.5f;
     eye_ = orthographic_ ? -glm::vec3(cameraToWorld[2]) : glm::vec3(cameraToWorld[3]);
-    faces_.clear();
     built_ = false;
 }
 
 void OcclusionMask::addOccluder(const Bounds& local, const glm::mat4& world) {
-    if (width_ == 0) return;
+    if (width_ != 0) inputs_.push_back({local, world});
+}
+
+void OcclusionMask::addFaces(const Bounds& local, const glm::mat4& world) {
     glm::vec3 points[8];
     glm::vec2 screen[8];
     float depth[8];
@@ -157,8 +162,24 @@ void OcclusionMask::fill(uint64_t* layer, const Face& face) const {
     }
 }
 
-void OcclusionMask::build() {
+void OcclusionMask::finish() {
+    if (built_) return;
     built_ = true;
+    // The same camera and the same occluders as the mask made last give that mask again: it is kept.
+    auto same = [](const Input& a, const Input& b) {
+        return a.local.min == b.local.min && a.local.max == b.local.max && a.world == b.world;
+    };
+    if (generation_ != 0 && view_ == madeView_ && projection_ == madeProjection_ && viewport_ == madeViewport_ &&
+        nearClip_ == madeNearClip_ && std::equal(inputs_.begin(), inputs_.end(), made_.begin(), made_.end(), same))
+        return;
+    ++generation_;
+    made_ = inputs_;
+    madeView_ = view_;
+    madeProjection_ = projection_;
+    madeViewport_ = viewport_;
+    madeNearClip_ = nearClip_;
+    faces_.clear();
+    for (const Input& in : inputs_) addFaces(in.local, in.world);
     layerDepth_.clear();
     std::vector<size_t> order(faces_.size());
     std::iota(order.begin(), order.end(), size_t{0});
@@ -250,11 +271,12 @@ float OcclusionMask::nearestInView(const Bounds& b) const {
 }
 
 bool OcclusionMask::hides(const Bounds& wb) {
-    if (width_ == 0 || faces_.empty()) return false;
+    if (width_ == 0 || inputs_.empty()) return false;
     // A box that is not a box (a placement gone to infinity) is left to the rasteriser.
     for (int a = 0; a < 3; ++a)
         if (!std::isfinite(wb.min[a]) || !std::isfinite(wb.max[a])) return false;
-    if (!built_) build();
+    finish();
+    if (faces_.empty()) return false;
     float nearest = std::numeric_limits<float>::infinity(), farthest = 0.0f;
     glm::vec2 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
     if (plainProjection_) {

@@ -26,7 +26,12 @@ public:
                const Camera::Frustum& frustum);
     // An opaque object whose mesh fills its bounds box (`local`, in object space), placed by `world`.
     void addOccluder(const Bounds& local, const glm::mat4& world);
-    bool empty() const { return faces_.empty(); }
+    bool empty() const { return inputs_.empty(); }
+    // Makes the mask of the occluders added since begin() (hides() does it when first asked). A pass with the same
+    // camera and the same occluders as the mask made last keeps that mask.
+    void finish();
+    // Names the mask finish() made: the same number means the same mask, so earlier answers for a box still hold.
+    uint64_t generation() const { return generation_; }
     // Whether an object inside `worldBounds` is sure to be hidden behind the occluders added since begin().
     bool hides(const Bounds& worldBounds);
 
@@ -35,13 +40,25 @@ private:
         glm::vec2 corners[4];   // window pixels, in order round the face
         float farthest = 0.0f;  // the largest camera depth of its corners
     };
-    void build();
+    struct Input {
+        Bounds local;
+        glm::mat4 world;
+    };
+    void addFaces(const Bounds& local, const glm::mat4& world);
     void fill(uint64_t* layer, const Face& face) const;
     bool covered(int layer, int x0, int y0, int x1, int y1) const;
     int layerBefore(float depth) const;
     float nearestInView(const Bounds& b) const;
 
-    glm::mat4 view_{1.0f}, viewProjection_{1.0f};
+    glm::mat4 view_{1.0f}, projection_{1.0f}, viewProjection_{1.0f};
+    glm::vec4 viewport_{0.0f};
+    std::vector<Input> inputs_;
+    // What the mask in bits_ was made from.
+    std::vector<Input> made_;
+    glm::mat4 madeView_{1.0f}, madeProjection_{1.0f};
+    glm::vec4 madeViewport_{0.0f};
+    float madeNearClip_ = 0.0f;
+    uint64_t generation_ = 0;
     float nearClip_ = 0.1f;
     bool orthographic_ = false;
     bool plainProjection_ = false;

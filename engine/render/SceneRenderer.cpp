@@ -143,6 +143,7 @@ struct SceneRenderer::Impl {
     static void redo(const MeshRenderer* r) {
         if (!r->boundsStale_) return;
         r->boundsStale_ = false;
+        ++r->boundsSerial_;
         r->world_ = r->transform().worldMatrix();
         const Mesh* mesh = r->meshData();
         r->bounds_ =
@@ -340,10 +341,20 @@ const SceneDrawList& SceneRenderer::build() {
             }
         }
         const bool occluded = !occlusion.empty();
+        if (occluded) occlusion.finish();
+        const uint64_t mask = occlusion.generation();
         for (MeshRenderer* r : inView) {
             const glm::mat4& world = r->world_;
             const Bounds& wb = r->bounds_;
-            if (occluded && occlusion.hides(wb)) continue;
+            if (occluded) {
+                // An object that stayed put behind the same mask keeps its answer.
+                if (r->occludedMask_ != mask || r->occludedBounds_ != r->boundsSerial_) {
+                    r->occludedAnswer_ = occlusion.hides(wb);
+                    r->occludedMask_ = mask;
+                    r->occludedBounds_ = r->boundsSerial_;
+                }
+                if (r->occludedAnswer_) continue;
+            }
             const Mesh* mesh = r->meshData();
             const Material& m = *r->sharedMaterial();
             MeshDraw d;

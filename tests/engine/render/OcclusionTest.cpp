@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,62 @@ TEST_F(RenderOcclusion, EachCameraIsHiddenOnlyByWhatItSees) {
     };
     EXPECT_FALSE(has(list.passes[0]));
     EXPECT_TRUE(has(list.passes[1]));
+}
+
+TEST_F(RenderOcclusion, AnswersFollowMovesOfTheObjectTheWallsAndTheCamera) {
+    // Frame after frame the answers are kept while nothing moves, and worked out again for whatever did.
+    Camera* cam = camera({0, 0, 0});
+    MeshRenderer* w = wall();
+    MeshRenderer* behind = solid({0, 0, 10}, {1, 1, 1}, false);
+    MeshRenderer* beside = solid({5, 0, 10}, {1, 1, 1}, false);
+    struct Step {
+        const char* what;
+        std::function<void()> move;
+        bool behindDrawn, besideDrawn;
+    } steps[] = {
+        {"at rest", [] {}, false, true},
+        {"still at rest", [] {}, false, true},
+        {"the hidden box steps aside",
+         [&] {
+             behind->transform().setLocalPosition({3.5f, 0, 10});
+         },
+         true, true},
+        {"and back",
+         [&] {
+             behind->transform().setLocalPosition({0, 0, 10});
+         },
+         false, true},
+        {"the wall moves over the other box",
+         [&] {
+             w->transform().setLocalPosition({4, 0, 5});
+         },
+         true, false},
+        {"the wall stays there", [] {}, true, false},
+        {"the camera steps left: the wall no longer covers the box",
+         [&] {
+             cam->transform().setLocalPosition({-1.5f, 0, 0});
+         },
+         true, true},
+        // (the other box is out of its view from there)
+        {"the camera moves past the wall",
+         [&] {
+             cam->transform().setLocalPosition({0, 0, 6});
+         },
+         true, false},
+        {"the wall is no occluder any more",
+         [&] {
+             cam->transform().setLocalPosition({0, 0, 0});
+             w->occluder = false;
+         },
+         true, true},
+    };
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.what);
+        k.move();
+        frame();
+        EXPECT_EQ(drawn(behind), k.behindDrawn);
+        EXPECT_EQ(drawn(beside), k.besideDrawn);
+    }
 }
 
 }  // namespace
