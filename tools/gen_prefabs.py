@@ -398,6 +398,14 @@ def box(name, lo, hi, color=None, material=None, shader=None, shape="box", comps
     return mesh(name, shape, c, s, color, None, material, shader, comps, children)
 
 
+def occluding(n):
+    """Marks a node's box or quad as an occluder: a large opaque piece the renderer may skip what it hides behind."""
+    for c in n.get("components", []):
+        if c["type"] == "MeshRenderer":
+            c.setdefault("fields", {})["occluder"] = True
+    return n
+
+
 def group(name, children, pos=None, euler=None, scale=None, active=True, comps=()):
     return node(name, pos, euler, scale, comps, children, active)
 
@@ -841,7 +849,10 @@ def chamber_shell(th):
     cx = (CHAMBER_LEFT + CHAMBER_RIGHT) / 2
     parts = [
         # The floor object's own quad covers x -0.5..0.5 of the back wall; this strip finishes it.
-        mesh("backLeft", "quad", ((CHAMBER_LEFT - 0.5) / 2, 0, 0), (-0.5 - CHAMBER_LEFT, FLOOR_HEIGHT, 1), back),
+        occluding(mesh("backLeft", "quad", ((CHAMBER_LEFT - 0.5) / 2, 0, 0), (-0.5 - CHAMBER_LEFT, FLOOR_HEIGHT, 1),
+                       back)),
+        # Not an occluder: those are drawn after the rest, and the front of the slab must keep losing to the front
+        # of wallRight, which lies in the same plane.
         box("slab", (CHAMBER_LEFT, -CHAMBER_HALF_H, FRONT), (CHAMBER_RIGHT, SLAB_TOP - 0.004, 0),
             material="Materials/platform_down1"),
         box("plate", (CHAMBER_LEFT + 0.01, SLAB_TOP - 0.004, FRONT + 0.01), (CHAMBER_RIGHT - 0.01, SLAB_TOP, -0.01),
@@ -898,11 +909,11 @@ def floor_template(name, th):
     ])
     platform = mesh("platform06", "cylinder", (GUARD_X, SLAB_TOP + 0.006, -0.3), (0.2, 0.012, 0.2),
                     shade(th.metal, 0.1))
-    return node(name, comps=[
+    return occluding(node(name, comps=[
         renderer("quad", th.back),
         comp("VisibleProxy"),
         comp("Animator", enabled=False, controller="Anim/FloorShow"),
-    ], children=[root, chamber_shell(th), guard_post(th), platform, node("AirSupport", (0.36, 0.1, -0.52))])
+    ], children=[root, chamber_shell(th), guard_post(th), platform, node("AirSupport", (0.36, 0.1, -0.52))]))
 
 
 class Lcg:
@@ -983,10 +994,11 @@ def soil_layers(th, active=True):
     full, half = [], []
     for i in range(FLOOR_COUNT):
         base = (cx, slot_y(i) - CHAMBER_HALF_H, cz)
-        full.append(up_frame(f"layer{i}", base, [up_box("earth", width, depth, FLOOR_HEIGHT, th.soil[i])] +
+        full.append(up_frame(f"layer{i}", base, [occluding(up_box("earth", width, depth, FLOOR_HEIGHT, th.soil[i]))] +
                              specks(i, FLOOR_HEIGHT, "f")))
         half.append(up_frame(f"half{i}", base, [
-            up_box("earth", width, depth, CHAMBER_HALF_H, shade(th.soil[i], -0.06))] + specks(i, CHAMBER_HALF_H, "h")))
+            occluding(up_box("earth", width, depth, CHAMBER_HALF_H, shade(th.soil[i], -0.06)))] +
+            specks(i, CHAMBER_HALF_H, "h")))
     return group("soil", [group("soil", full), group("soilHalf", half)], active=active)
 
 
@@ -1003,7 +1015,8 @@ def mc_soil(th):
         for b in range(n):
             x = -width / 2 + (b + 0.5) * width / n
             c = shade(th.soil[i], 0.07 if (b + i) % 2 else -0.05)
-            blocks.append(mesh(f"block{b}", "box", (x, 0, FLOOR_HEIGHT / 2), (width / n - 0.004, depth, FLOOR_HEIGHT - 0.004), c))
+            blocks.append(occluding(mesh(f"block{b}", "box", (x, 0, FLOOR_HEIGHT / 2),
+                                         (width / n - 0.004, depth, FLOOR_HEIGHT - 0.004), c)))
             if i >= 3 and (b * 7 + i) % 3 == 0:
                 ore = th.accent if i % 2 else th.accent2
                 blocks.append(mesh(f"ore{b}", "box", (x + 0.05, depth / 2 + 0.003, FLOOR_HEIGHT * 0.55),
@@ -1142,8 +1155,8 @@ def elevator(th):
             shape="bevelBox"),
         box("pit", (SHAFT_LEFT, bottom - 0.1, -10.3), (SHAFT_RIGHT, bottom, -9.55), shade(th.bedrock, 0.1)),
         # The descending shelves vanish inside this hood just under the surface.
-        box("hood", (SHAFT_LEFT, LINE_POS[1] - LINE_DOWN_LIMIT * LINE_SCALE[1] - 0.2, -9.9),
-            (SHAFT_RIGHT, SURFACE_BOTTOM + 0.02, -9.55), shade(th.metal, -0.2)),
+        occluding(box("hood", (SHAFT_LEFT, LINE_POS[1] - LINE_DOWN_LIMIT * LINE_SCALE[1] - 0.2, -9.9),
+                      (SHAFT_RIGHT, SURFACE_BOTTOM + 0.02, -9.55), shade(th.metal, -0.2))),
     ]
     rail_c = shade(th.metal, -0.1)
     for k in range(len(CARRIER_PATH) - 1):
@@ -1171,16 +1184,18 @@ def strata(th, rank):
             hi = slot_y(4) - CHAMBER_HALF_H - FLOOR_GAP
         bands.append((f"band{i}", lo, hi, th.soil[i]))
     for name, lo, hi, c in bands:
-        parts.append(box(f"{name}L", (EDGE_LEFT, lo, z0), (SHAFT_LEFT, hi, z1), c))
-        parts.append(box(f"{name}R", (STACK_RIGHT, lo, z0), (EDGE_RIGHT, hi, z1), c))
+        parts.append(occluding(box(f"{name}L", (EDGE_LEFT, lo, z0), (SHAFT_LEFT, hi, z1), c)))
+        parts.append(occluding(box(f"{name}R", (STACK_RIGHT, lo, z0), (EDGE_RIGHT, hi, z1), c)))
     gap_lo = slot_y(4) - CHAMBER_HALF_H - FLOOR_GAP
-    parts.append(box("rockBand", (STACK_LEFT, gap_lo, z0), (STACK_RIGHT, gap_lo + FLOOR_GAP, STACK_BACK), th.band))
+    parts.append(occluding(box("rockBand", (STACK_LEFT, gap_lo, z0), (STACK_RIGHT, gap_lo + FLOOR_GAP, STACK_BACK),
+                               th.band)))
     bottom = slot_y(FLOOR_COUNT - 1) - CHAMBER_HALF_H
-    parts.append(box("bedrock", (EDGE_LEFT, WORLD_BOTTOM, z0), (EDGE_RIGHT, bottom, z1), th.bedrock))
+    parts.append(occluding(box("bedrock", (EDGE_LEFT, WORLD_BOTTOM, z0), (EDGE_RIGHT, bottom, z1), th.bedrock)))
     parts.append(mesh("backdrop", "quad", ((STACK_LEFT + STACK_RIGHT) / 2, (WORLD_BOTTOM + SURFACE_BOTTOM) / 2, -9.99),
                       (STACK_RIGHT - STACK_LEFT, SURFACE_BOTTOM - WORLD_BOTTOM, 1), th.back))
-    parts.append(mesh("shaftBack", "quad", ((SHAFT_LEFT + SHAFT_RIGHT) / 2, (WORLD_BOTTOM + SURFACE_BOTTOM) / 2, WALL_BACK),
-                      (SHAFT_RIGHT - SHAFT_LEFT, SURFACE_BOTTOM - WORLD_BOTTOM, 1), shade(th.back, -0.4)))
+    parts.append(occluding(mesh("shaftBack", "quad", ((SHAFT_LEFT + SHAFT_RIGHT) / 2, (WORLD_BOTTOM + SURFACE_BOTTOM) / 2,
+                                                  WALL_BACK),
+                                (SHAFT_RIGHT - SHAFT_LEFT, SURFACE_BOTTOM - WORLD_BOTTOM, 1), shade(th.back, -0.4))))
     # Lamps beside every slot, and ore veins on the cut face, richer deeper.
     for i in range(FLOOR_COUNT):
         y = slot_y(i) + 0.1
@@ -1849,7 +1864,7 @@ TRIGGERS = {"Drill": ["Show", "Idle"], "Collector": ["Show", "Idle"], "CoinCount
 _GRAPHIC = ["color", "raycastTarget"]
 _COLLIDER = ["center", "isTrigger"]
 KNOWN_COMPONENTS = {
-    "MeshRenderer": ["mesh", "material", "color", "shader", "castShadows"],
+    "MeshRenderer": ["mesh", "material", "color", "shader", "castShadows", "occluder"],
     "WorldText": ["text", "size", "color", "outline", "outlineColor"],
     "Camera": ["orthographic", "fieldOfView", "orthographicSize", "nearClip", "farClip", "depth", "cullMask",
                "cullingLayers", "excludeLayers", "clear", "backgroundColor", "viewport"],

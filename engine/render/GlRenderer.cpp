@@ -720,15 +720,18 @@ const GlRenderer::GpuMesh* GlRenderer::gpuMesh(const Mesh* mesh) {
 void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, bool keepOrder, const glm::vec3& eye) {
     // One draw call per run of the same program, mesh and handedness (the cull winding). Opaque objects may be
     // grouped across the whole list, since depth sorts them out, and go near ones first inside a group, so hidden
-    // fragments fail the depth test before they are shaded; blended ones keep their back-to-front order and only
-    // merge neighbours.
+    // fragments fail the depth test before they are shaded; for the same reason the large pieces at the back go
+    // after all the others. Blended ones keep their back-to-front order and only merge neighbours.
     struct Item {
         bool cutout;
+        bool background;
         const GpuMesh* g;
         bool mirrored;
         float distance;
         size_t draw;
-        bool sameGroup(const Item& o) const { return cutout == o.cutout && g == o.g && mirrored == o.mirrored; }
+        bool sameGroup(const Item& o) const {
+            return cutout == o.cutout && background == o.background && g == o.g && mirrored == o.mirrored;
+        }
     };
     std::vector<Item> items;
     items.reserve(draws.size());
@@ -737,13 +740,14 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, bool keepOrder, 
         if (!g) continue;
         const glm::mat4& w = draws[i].world;
         glm::vec3 off = glm::vec3(w[3]) - eye;
-        items.push_back(
-            {draws[i].shader == Shader::Dissolve, g, glm::determinant(glm::mat3(w)) < 0.0f, glm::dot(off, off), i});
+        items.push_back({draws[i].shader == Shader::Dissolve, draws[i].background, g,
+                         glm::determinant(glm::mat3(w)) < 0.0f, glm::dot(off, off), i});
     }
     if (items.empty()) return;
     if (!keepOrder)
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             if (a.cutout != b.cutout) return b.cutout;
+            if (a.background != b.background) return b.background;
             if (a.g != b.g) return a.g->serial < b.g->serial;
             if (a.mirrored != b.mirrored) return b.mirrored;
             return a.distance < b.distance;

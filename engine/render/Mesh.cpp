@@ -137,6 +137,7 @@ std::shared_ptr<const Mesh> makeBox() {
     MeshBuilder b;
     b.withUv = true;
     addCubeFaces(b, 0.5f, 0.5f, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    b.mesh.fillsBounds = true;
     return b.finish();
 }
 
@@ -265,6 +266,7 @@ std::shared_ptr<const Mesh> makePlane() {
     MeshBuilder b;
     b.withUv = true;
     b.polygon({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, glm::vec3(0, -1, 0), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    b.mesh.fillsBounds = true;
     return b.finish(false);
 }
 
@@ -273,6 +275,7 @@ std::shared_ptr<const Mesh> makeQuad() {
     b.withUv = true;
     b.polygon({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}}, glm::vec3(0, 0, 1),
               {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    b.mesh.fillsBounds = true;
     return b.finish(false);
 }
 

@@ -29,6 +29,9 @@ struct Mesh {
     std::vector<uint32_t> indices;  // triangles
     Bounds bounds;                  // of positions
     bool closed = false;            // a solid: its inside is never seen, so back faces may be skipped
+    // Its faces cover every face of its bounds box (a box, or a flat rectangle): drawn opaque, it hides whatever
+    // lies behind those faces, which lets it serve as an occluder.
+    bool fillsBounds = false;
     // A cheaper shape of the same outline, drawn instead while the object is less than `coarserBelowPixels`
     // across on screen, where the finer facets would only cost triangles (null: none). It may have its own.
     std::shared_ptr<const Mesh> coarser;

@@ -41,6 +41,7 @@ void MeshRenderer::fields(FieldVisitor& v) {
     v.field("color", color);
     v.field("shader", shader);
     v.field("castShadows", castShadows);
+    v.field("occluder", occluder);
 }
 
 void MeshRenderer::onCreate() { resolve(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
     glm::vec4 color{1.0f};
     std::string shader = "Lit";
     bool castShadows = false;  // kept for templates; no shadows are drawn
+    // A large opaque piece (a wall, a slab of ground) that may hide the objects behind it: those are then left out
+    // of the draw. Only meshes that fill their bounds (box, quad, plane) drawn Lit or Unlit serve.
+    bool occluder = false;
 
     ~MeshRenderer() override;
     void fields(FieldVisitor& v) override;
@@ -71,6 +75,11 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable Bounds bounds_;
     mutable bool boundsStale_ = true;
+    mutable uint64_t boundsSerial_ = 0;  // counts the redos of bounds_
+    // The last occlusion answer: hidden or not, for these bounds (their serial) behind that mask (its generation).
+    bool occludedAnswer_ = false;
+    uint64_t occludedBounds_ = 0;
+    uint64_t occludedMask_ = 0;
 };
 
 // A line of text floating in the scene: its transform's position is the text's centre, its world height is `size`

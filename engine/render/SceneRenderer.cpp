@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OcclusionMask.h"
 
 namespace engine::render {
 
@@ -117,6 +118,9 @@ struct SceneRenderer::Impl {
     std::vector<WorldText*> texts;
     std::set<std::string, std::less<>> warned;
     SceneDrawList list;
+    // One camera's occluders and the renderers in its view, kept to reuse their memory from pass to pass.
+    OcclusionMask occlusion;
+    std::vector<MeshRenderer*> inView;
 
     // What the cameras saw at the last visibility phase: while it stays the same, unmoved renderers keep their answer.
     struct Seer {
@@ -139,6 +143,7 @@ struct SceneRenderer::Impl {
     static void redo(const MeshRenderer* r) {
         if (!r->boundsStale_) return;
         r->boundsStale_ = false;
+        ++r->boundsSerial_;
         r->world_ = r->transform().worldMatrix();
         const Mesh* mesh = r->meshData();
         r->bounds_ =
@@ -318,14 +323,39 @@ const SceneDrawList& SceneRenderer::build() {
         const Camera::Frustum frustum = cam->frustum();
         const ScreenScale scale = screenScale(*cam);
         std::vector<std::pair<float, MeshDraw>> transparent;
+        // The renderers in view, and the occluders among them; then what the occluders hide is left out.
+        OcclusionMask& occlusion = impl_->occlusion;
+        occlusion.begin(pass.view, pass.projection, pass.viewport, std::max(cam->nearClip, 1e-4f), frustum);
+        std::vector<MeshRenderer*>& inView = impl_->inView;
+        inView.clear();
         for (MeshRenderer* r : impl_->renderers) {
             if (!r->activeAndEnabled() || !cam->seesLayer(r->object()->layer())) continue;
             const Mesh* mesh = r->meshData();
             if (!mesh || mesh->indices.empty()) continue;
             Impl::redo(r);
+            if (!Camera::inside(frustum, r->bounds_)) continue;
+            inView.push_back(r);
+            if (r->occluder && mesh->fillsBounds) {
+                const Shader shader = r->sharedMaterial()->shader;
+                if (shader == Shader::Lit || shader == Shader::Unlit) occlusion.addOccluder(mesh->bounds, r->world_);
+            }
+        }
+        const bool occluded = !occlusion.empty();
+        if (occluded) occlusion.finish();
+        const uint64_t mask = occlusion.generation();
+        for (MeshRenderer* r : inView) {
             const glm::mat4& world = r->world_;
             const Bounds& wb = r->bounds_;
-            if (!Camera::inside(frustum, wb)) continue;
+            if (occluded) {
+                // An object that stayed put behind the same mask keeps its answer.
+                if (r->occludedMask_ != mask || r->occludedBounds_ != r->boundsSerial_) {
+                    r->occludedAnswer_ = occlusion.hides(wb);
+                    r->occludedMask_ = mask;
+                    r->occludedBounds_ = r->boundsSerial_;
+                }
+                if (r->occludedAnswer_) continue;
+            }
+            const Mesh* mesh = r->meshData();
             const Material& m = *r->sharedMaterial();
             MeshDraw d;
             d.mesh = mesh->coarser ? mesh->forPixels(scale.pixelsAcross(wb)) : mesh;
@@ -334,6 +364,7 @@ const SceneDrawList& SceneRenderer::build() {
             d.color = m.color;
             d.emission = m.emission;
             d.dissolve = m.shader == Shader::Dissolve ? m.getFloat("_DissolveCutoff", 1.0f) : 1.0f;
+            d.background = r->occluder;
             if (m.shader == Shader::Transparent) {
                 glm::vec3 off = wb.center() - pass.cameraPosition;
                 transparent.emplace_back(glm::dot(off, off), d);

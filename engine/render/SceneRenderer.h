@@ -30,6 +30,9 @@ struct MeshDraw {
     glm::vec4 color{1.0f};
     glm::vec4 emission{0.0f};
     float dissolve = 1.0f;  // "_DissolveCutoff" of Dissolve materials: 1 whole, 0 gone
+    // A large piece at the back (an occluder): drawn after the other opaque draws, whose depth then spares the
+    // pixels of it they cover.
+    bool background = false;
 };
 
 struct Billboard {  // particles: camera-facing squares

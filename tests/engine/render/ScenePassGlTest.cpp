@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,50 @@ TEST_F(RenderScenePass, ParticlesDrawAsCameraFacingSpots) {
     Image img = render();
     EXPECT_TRUE(near(img.rgba(kW / 2, kH / 2), {255, 255, 0, 255}, 6));
     EXPECT_TRUE(near(img.rgba(0, 0), kBackgroundPx));
+}
+
+TEST_F(RenderScenePass, OccludersLeaveOutOnlyWhatNoPixelShows) {
+    // Scattered walls (boxes and quads, some turned) and small boxes in front of, between and behind them: the
+    // picture with the walls marked as occluders is the picture without, pixel for pixel, while some boxes are left
+    // out of the draw.
+    std::uint32_t seed = 12345;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    size_t leftOut = 0;
+    for (int scene = 0; scene < 6; ++scene) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        TearDown();
+        SetUp();
+        std::vector<MeshRenderer*> walls;
+        for (int k = 0; k < 3; ++k) {
+            MeshRenderer* w = box({next(-1.5f, 1.5f), next(-1.0f, 1.0f), next(3.0f, 7.0f)},
+                                  {next(0.2f, 1), next(0.2f, 1), next(0.2f, 1), 1});
+            if (k == 2) w->mesh = "quad";
+            w->transform().setLocalScale({next(1.0f, 3.0f), next(1.0f, 3.0f), k == 2 ? 1.0f : next(0.05f, 0.5f)});
+            w->transform().setLocalEuler({next(-30, 30), next(-30, 30), next(-30, 30)});
+            if (k == 1) w->material().shader = Shader::Unlit;
+            walls.push_back(w);
+        }
+        for (int k = 0; k < 60; ++k) {
+            MeshRenderer* b = box({next(-3, 3), next(-2, 2), next(2.5f, 12)}, {next(0, 1), next(0, 1), next(0, 1), 1},
+                                  next(0.1f, 0.6f));
+            b->transform().setLocalEuler({next(0, 90), next(0, 90), 0});
+            if (k % 3 == 0) b->mesh = "sphere";
+        }
+        const Image plain = render();
+        const size_t all = eng->sceneRenderer().build().passes.at(0).opaque.size();
+        for (MeshRenderer* w : walls) w->occluder = true;
+        const Image occluded = render();
+        leftOut += all - eng->sceneRenderer().build().passes.at(0).opaque.size();
+        int differ = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (plain.rgba(x, y) != occluded.rgba(x, y)) ++differ;
+        EXPECT_EQ(differ, 0);
+    }
+    EXPECT_GT(leftOut, 20u);
 }
 
 }  // namespace
