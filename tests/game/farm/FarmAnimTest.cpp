@@ -26,6 +26,7 @@
 #include "game/farm/FarmTrunkView.h"
 #include "game/farm/FarmViewMgr.h"
 #include "game/ui/WindowMgr.h"
+#include "tests/support/FarmStep.h"
 #include "tests/support/Guide.h"
 #include "tests/support/ShippedGame.h"
 
@@ -39,16 +40,7 @@ constexpr double kFrame = 1.0 / 60;
 class FarmAnimTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = testing_support::makeShippedGame(5);
-        for (int i = 0; i < 120 && GameStateMgr::Instance().curState != GameState::Main; ++i) frames(1);
-        ASSERT_EQ(GameStateMgr::Instance().curState, GameState::Main);
-        if (WindowMgr::Instance().IsOpen("WorldTipWindow")) {
-            WorldTipWindow::Instance()->btnOK->click();
-            frames(30);
-        }
-        ASSERT_EQ(PlayerActions::Call("floor.unlock", {"1"}), "");
-        testing_support::reachGuideStep(GuideType::Farm);
-        frames(2);
+        ASSERT_NO_FATAL_FAILURE(testing_support::startAtTheFarmStep(app));
         ASSERT_TRUE(FarmViewMgr::Instance().IsBuilt());
         site = FarmMgr::Instance().GetFarmFactoryInfoFromID(1);
         ASSERT_NE(site, nullptr);

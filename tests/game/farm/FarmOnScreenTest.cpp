@@ -22,6 +22,7 @@
 #include "game/ui/TopDataWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "tests/game/farm/FarmTestSupport.h"
+#include "tests/support/FarmStep.h"
 #include "tests/support/Guide.h"
 #include "tests/support/ShippedGame.h"
 
@@ -34,16 +35,7 @@ namespace {
 class FarmOnScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = testing_support::makeShippedGame(5);
-        for (int i = 0; i < 120 && GameStateMgr::Instance().curState != GameState::Main; ++i) frames(1);
-        ASSERT_EQ(GameStateMgr::Instance().curState, GameState::Main);
-        if (WindowMgr::Instance().IsOpen("WorldTipWindow")) {
-            WorldTipWindow::Instance()->btnOK->click();
-            frames(30);
-        }
-        ASSERT_EQ(PlayerActions::Call("floor.unlock", {"1"}), "");
-        testing_support::reachGuideStep(GuideType::Farm);
-        frames(2);
+        ASSERT_NO_FATAL_FAILURE(testing_support::startAtTheFarmStep(app));
         win = MainWindow::Instance();
         ASSERT_NE(win, nullptr);
     }
