@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
@@ -7,66 +5,32 @@
 
 namespace engine {
 
-void AnimationSystem::addItem(Item item) {
-    for (auto& it : items_)
-        if (it.ref.getUnchecked() == item.ref.getUnchecked() && it.ref.get()) return;
-    items_.push_back(std::move(item));
-}
-
 void AnimationSystem::add(Animator* a) {
-    if (a) addItem({Ref<Component>(a), a, nullptr});
+    if (a) items_.add(a, {a, nullptr});
 }
 
 void AnimationSystem::add(ParticleSystem* p) {
-    if (p) addItem({Ref<Component>(p), nullptr, p});
+    if (p) items_.add(p, {nullptr, p});
 }
 
-void AnimationSystem::remove(Component* c) {
-    // Compared by address: the component may already read as dead (it is being destroyed).
-    for (auto& it : items_) {
-        if (it.ref.getUnchecked() != c) continue;
-        if (walking_) {
-            it = Item{};
-            holes_ = true;
-        }
-    }
-    if (!walking_)
-        items_.erase(
-            std::remove_if(items_.begin(), items_.end(), [c](const Item& it) { return it.ref.getUnchecked() == c; }),
-            items_.end());
-}
+void AnimationSystem::remove(Component* c) { items_.remove(c); }
 
 std::vector<ParticleSystem*> AnimationSystem::emitters() const {
     std::vector<ParticleSystem*> out;
-    for (const Item& it : items_)
-        if (it.emitter && it.ref.get()) out.push_back(it.emitter);
+    items_.forEachLive([&out](const Item& it) {
+        if (it.emitter) out.push_back(it.emitter);
+    });
     return out;
 }
 
 void AnimationSystem::advance(float scaledDelta) {
-    // Walks the entries present when the pass starts; entries added meanwhile wait for the next pass.
-    walking_ = true;
-    const size_t n = items_.size();
-    for (size_t i = 0; i < n && i < items_.size(); ++i) {
-        const Item& it = items_[i];
-        Component* c = it.ref.get();
-        if (!c) {
-            holes_ = true;
-            continue;
-        }
-        if (!c->activeAndEnabled()) continue;
+    items_.step([scaledDelta](const Item& it) {
         if (Animator* a = it.animator) {
             Scene::guarded("Animator.advance", [a, scaledDelta] { a->advance(scaledDelta); });
         } else if (ParticleSystem* p = it.emitter) {
             Scene::guarded("ParticleSystem.simulate", [p, scaledDelta] { p->simulate(scaledDelta); });
         }
-    }
-    walking_ = false;
-    if (holes_) {
-        items_.erase(std::remove_if(items_.begin(), items_.end(), [](const Item& it) { return !it.ref.get(); }),
-                     items_.end());
-        holes_ = false;
-    }
+    });
 }
 
 uint64_t AnimationSystem::nextEmitterSeed() {

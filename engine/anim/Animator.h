@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SteppedList.h"
 
 namespace engine {
 
@@ -168,14 +169,10 @@ public:
 
 private:
     struct Item {
-        Ref<Component> ref;
         Animator* animator = nullptr;  // one of the two is set
         ParticleSystem* emitter = nullptr;
     };
-    void addItem(Item item);
-    std::vector<Item> items_;
-    bool walking_ = false;
-    bool holes_ = false;
+    SteppedList<Item> items_;
     uint64_t emitters_ = 0;
 };
 

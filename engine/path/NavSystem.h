@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/core/SteppedList.h"
 
 namespace engine {
 
@@ -17,16 +17,10 @@ public:
     void add(NavWalker* w);
     void remove(Component* c);
     void advance(float scaledDelta);
-    size_t count() const { return items_.size(); }
+    size_t count() const { return walkers_.size(); }
 
 private:
-    struct Item {
-        Ref<Component> ref;
-        NavWalker* walker = nullptr;
-    };
-    std::vector<Item> items_;
-    bool walking_ = false;
-    bool holes_ = false;
+    SteppedList<NavWalker*> walkers_;
 };
 
 }  // namespace engine
