@@ -1,6 +1,7 @@
 // The whole program on the late-game profile: the built `strata` run as a child process, headless, on a fresh data
 // dir, with everything a real run pays for (loading the program and its libraries, the store on disk, the scenario
-// runner, the quit sequence). Reports x_real_time: game seconds played per wall second of the whole process.
+// runner, the quit sequence). Reports x_real_time: game seconds played per wall second of the whole process. And
+// the same whole process timed from its start to the first frame in Main.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -8,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -50,14 +54,16 @@ private:
 struct ChildRun {
     bool ok = false;
     double wallSeconds = 0.0;
-    std::string error;  // why it failed: the program's own last words when it said any
+    double markSeconds = -1.0;  // when the first output line holding the mark arrived; -1 if none did
+    std::string error;          // why it failed: the program's own last words when it said any
 };
 
-// Runs the program on `script` with a fresh data dir inside `dir`; its output goes to a file there.
-ChildRun runProgram(const std::string& dir, const std::string& script) {
+// Runs the program on `script` with a fresh data dir inside `dir`. Its output is read through a pipe as it
+// comes, so the moment a line holding `mark` is written can be timed; the lines that are not plain information
+// are kept to tell why a run failed.
+ChildRun runProgram(const std::string& dir, const std::string& script, const std::string& mark = {}) {
     ChildRun run;
     const std::string scriptPath = dir + "/script.txt";
-    const std::string outPath = dir + "/output.txt";
     const std::string dataDir = dir + "/data";
     std::ofstream(scriptPath) << script;
     std::error_code ec;
@@ -68,30 +74,49 @@ ChildRun runProgram(const std::string& dir, const std::string& script) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        run.error = "no pipe for the program's output";
+        return run;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
     const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
     if (spawned != 0) {
+        ::close(out[0]);
         run.error = std::string("cannot start ") + STRATA_BINARY;
         return run;
     }
+    std::string pending, last;
+    std::array<char, 4096> buf{};
+    for (;;) {
+        const ssize_t got = ::read(out[0], buf.data(), buf.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        pending.append(buf.data(), static_cast<size_t>(got));
+        for (size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
+            const std::string_view line(pending.data(), nl);
+            if (run.markSeconds < 0 && !mark.empty() && line.find(mark) != std::string_view::npos)
+                run.markSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!line.empty() && line.find("[info]") == std::string_view::npos && line.find("[debug]") == line.npos)
+                last = line;
+        }
+    }
+    ::close(out[0]);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!run.ok) {
-        std::ifstream in(outPath);
-        std::string line, last;
-        while (std::getline(in, line))
-            if (line.find("[info]") == std::string::npos && !line.empty()) last = line;
         std::ostringstream why;
         why << "the program failed (" << (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status)) : "killed")
             << ")" << (last.empty() ? "" : ": " + last);
@@ -146,5 +171,41 @@ void BM_LateGameProgramHeadless(benchmark::State& state) {
     if (perRun > start.wallSeconds) state.counters["x_real_time_play"] = kGameSeconds / (perRun - start.wallSeconds);
 }
 BENCHMARK(BM_LateGameProgramHeadless)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+// The whole process from its start to the end of its first frame in Main: a new player's first launch (a
+// fresh data dir), headless. Loading runs over 25 frames, so the 26th is the first in Main; the script then
+// quits, and the quit sequence's first log line marks the end of that frame. The script checks it got to Main,
+// so a start that stalls in Loading fails instead of being timed. Reports the median run (a single slow start
+// on a busy machine moves the mean far more than what a player sees) and the whole run with the quit sequence.
+void BM_ProcessStartToFirstMainFrame(benchmark::State& state) {
+    if (!fs::is_regular_file(STRATA_BINARY)) {
+        state.SkipWithError("the program is not built (" STRATA_BINARY "): build the target strata first");
+        return;
+    }
+    TempDir dir;
+    if (dir.path().empty()) {
+        state.SkipWithError("no temp dir for the data");
+        return;
+    }
+    const std::string script = "frames 26\nexpect-log SwitchState Main\nquit\n";
+    std::vector<double> ms;
+    double wholeMs = 0.0;
+    for (auto _ : state) {
+        const ChildRun run = runProgram(dir.path(), script, "[engine] quit");
+        if (!run.ok || run.markSeconds < 0) {
+            state.SkipWithError(run.ok ? "the quit sequence did not log its start" : run.error.c_str());
+            return;
+        }
+        state.SetIterationTime(run.markSeconds);
+        ms.push_back(run.markSeconds * 1000.0);
+        wholeMs += run.wallSeconds * 1000.0;
+    }
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["min_ms"] = ms.front();
+    state.counters["whole_run_ms"] = wholeMs / static_cast<double>(ms.size());
+}
+BENCHMARK(BM_ProcessStartToFirstMainFrame)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
 
 }  // namespace

@@ -236,15 +236,19 @@ struct SqlitePrefsBackend::Connection {
         if (!existing.empty() && !load(path)) return false;
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-        // A file of no pages has nothing to lose, so its switch to the log (which writes its first page through a
-        // rollback journal) can take the lighter sync level at once: one sync of that journal instead of two.
+        // A file of no pages holds nothing to lose, so setting it up (the switch to the log, which writes the
+        // first page through a rollback journal, then the empty table) needs no sync at all: cut short, it is
+        // an empty or unreadable file that the next start sets up again. The first sync of the log that holds
+        // data also syncs the folder's entry for it, as it would have at its creation.
         std::string pages;
         if (!run("PRAGMA page_count", &pages, false)) return false;
-        if (pages == "0" && !run("PRAGMA synchronous=NORMAL", nullptr, false)) return false;
+        const bool fresh = pages == "0";
+        if (fresh && !run("PRAGMA synchronous=OFF", nullptr, false)) return false;
         std::string mode;
         if (!run("PRAGMA journal_mode=WAL", &mode, false)) return false;
         if (mode != "wal" && mode != "memory")
             logWarning("[engine] prefs: " + path + " runs in journal mode \"" + mode + "\" instead of WAL");
+        if (fresh && !run(kCreateTable, nullptr, false)) return false;
         if (!run("PRAGMA synchronous=NORMAL", nullptr, false)) return false;
         if (!run(kCreateTable, nullptr, false)) return false;
         r = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);

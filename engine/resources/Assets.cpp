@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -97,21 +98,47 @@ std::shared_ptr<const TextAsset> Assets::loadText(std::string_view path) {
     return asset;
 }
 
+Assets::ParsedTemplate Assets::readTemplate(const std::string& file, std::string name) {
+    ParsedTemplate out;
+    std::string text;
+    if (!readFile(file, text)) return out;
+    out.read = true;
+    out.tpl = Template::parse(text, std::move(name), &out.error);
+    return out;
+}
+
 std::shared_ptr<const Template> Assets::loadTemplate(std::string_view path) {
     std::string key(path);
     if (auto it = templates_.find(key); it != templates_.end()) return it->second;
-    std::string file = resolve(path, {".json"});
-    if (file.empty()) return nullptr;
-    std::string text;
-    if (!readFile(file, text)) return nullptr;
-    std::string error;
-    auto tpl = Template::parse(text, lastSegment(path), &error);
-    if (!tpl) {
-        logError("[engine] template " + key + " unreadable: " + error);
+    ParsedTemplate parsed;
+    if (auto it = prefetched_.find(key); it != prefetched_.end()) {
+        parsed = it->second.get();
+        prefetched_.erase(it);
+    } else {
+        std::string file = resolve(path, {".json"});
+        if (file.empty()) return nullptr;
+        parsed = readTemplate(file, lastSegment(path));
+    }
+    if (!parsed.read) return nullptr;
+    if (!parsed.tpl) {
+        logError("[engine] template " + key + " unreadable: " + parsed.error);
         return nullptr;
     }
-    templates_[key] = tpl;
-    return tpl;
+    templates_[key] = parsed.tpl;
+    return parsed.tpl;
+}
+
+void Assets::prefetchTemplate(std::string_view path) {
+    std::string key(path);
+    if (templates_.contains(key) || prefetched_.contains(key)) return;
+    std::string file = resolve(path, {".json"});
+    if (file.empty()) return;
+    try {
+        prefetched_.emplace(std::move(key),
+                            std::async(std::launch::async, readTemplate, std::move(file), lastSegment(path)));
+    } catch (const std::system_error&) {
+        // No thread to spare: the template is read when it is asked for.
+    }
 }
 
 std::shared_ptr<render::Material> Assets::loadMaterial(std::string_view path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ public:
 
     std::shared_ptr<const TextAsset> loadText(std::string_view path);
     std::shared_ptr<const Template> loadTemplate(std::string_view path);
+    // Starts reading and parsing a template on a worker thread, for a large one that will be asked for soon:
+    // loadTemplate then waits for that work instead of doing it. Cached, already started or missing: nothing.
+    void prefetchTemplate(std::string_view path);
     std::shared_ptr<const Sprite> loadSprite(std::string_view path);
     std::shared_ptr<const AudioClip> loadClip(std::string_view path);
     // "Materials/<name>": the one shared, mutable material of that path.
@@ -59,6 +63,14 @@ private:
     std::string root_;
     std::unordered_map<std::string, std::shared_ptr<const TextAsset>> texts_;
     std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
+    struct ParsedTemplate {
+        std::shared_ptr<const Template> tpl;
+        bool read = false;
+        std::string error;
+    };
+    static ParsedTemplate readTemplate(const std::string& file, std::string name);
+    // Declared after the caches: destroyed first, each waits for its worker.
+    std::unordered_map<std::string, std::future<ParsedTemplate>> prefetched_;
     std::unordered_map<std::string, std::shared_ptr<const Sprite>> sprites_;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;
     std::unordered_map<std::string, std::shared_ptr<render::Material>> materials_;

@@ -61,6 +61,9 @@ void Launch::onCreate() {
     // Number and date text is en-US everywhere: the text module never reads the process locale.
     object()->addMissing<CoDelegator>();
     object()->addMissing<SoundMgr>();
+    // The farm scene is built at every start, after the tables, and its template is by far the largest: it is
+    // read while the tables load.
+    FarmViewMgr::PrefetchScene();
     // Screen sleep and vertical sync belong to the window backend; the object lives for the whole run.
 }
 

@@ -37,6 +37,8 @@ std::shared_ptr<const engine::Template> LocalAssetMgr::Load_Prefab(std::string_v
     return checked(assets().loadTemplate(path), "Failed Load_UIPrefab from ", path);
 }
 
+void LocalAssetMgr::Prefetch_Prefab(std::string_view name) { assets().prefetchTemplate("Prefab/" + std::string(name)); }
+
 std::shared_ptr<const engine::Sprite> LocalAssetMgr::Load_UISprite(std::string_view pack, std::string_view name) {
     std::string path = "Atlas/" + std::string(pack) + "/" + std::string(name);
     auto sprite = assets().loadSprite(path);

@@ -30,6 +30,8 @@ public:
     std::shared_ptr<const engine::Template> Load_UI(std::string_view name);
     std::shared_ptr<const engine::Template> Load_UIPrefab(std::string_view name);
     std::shared_ptr<const engine::Template> Load_Prefab(std::string_view name);
+    // Starts reading a prefab in the background; a later Load_Prefab of the same name takes the result.
+    void Prefetch_Prefab(std::string_view name);
     std::shared_ptr<const engine::Sprite> Load_UISprite(std::string_view pack, std::string_view name);
     std::shared_ptr<const engine::AudioClip> Load_Music(std::string_view name);
     std::shared_ptr<const engine::Template> Load_Avatar(std::string_view name);

@@ -17,6 +17,7 @@
 #include "game/farm/FarmRandomRewardMgr.h"
 #include "game/farm/FarmTrunkView.h"
 #include "game/farm/FarmUpgradeInfo.h"
+#include "game/core/LocalAssetMgr.h"
 #include "game/farm/FarmView.h"
 #include "game/ui/FxCoinProxy.h"
 #include "game/ui/TopDataWindow.h"
@@ -26,8 +27,17 @@ namespace game {
 FarmViewMgr::FarmViewMgr() = default;
 FarmViewMgr::~FarmViewMgr() = default;
 
+namespace {
+constexpr std::string_view kSceneFolder = "Farm";
+constexpr std::string_view kScenePrefab = "Mine_1";
+}  // namespace
+
+void FarmViewMgr::PrefetchScene() {
+    LocalAssetMgr::Instance().Prefetch_Prefab(std::string(kSceneFolder) + "/" + std::string(kScenePrefab));
+}
+
 void FarmViewMgr::Init() {
-    auto* go = ObjectPool::Instance().Get("Farm", "Mine_1", false);
+    auto* go = ObjectPool::Instance().Get(kSceneFolder, kScenePrefab, false);
     if (!go) {
         // The pool has logged why; the farm's rules run without a scene.
         return;

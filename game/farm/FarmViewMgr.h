@@ -33,6 +33,8 @@ public:
     // Builds the scene (one site view per "FarmBuild/Mines" child while sites and mineral models last), the
     // bubble, and runs a show and a hide so that every view has set itself up once and the farm starts hidden.
     void Init();
+    // Starts reading the farm scene's template in the background, for the Init that builds it.
+    static void PrefetchScene();
     void InitMsg();
     void ClearMsg();
     void Clear() { ClearMsg(); }
