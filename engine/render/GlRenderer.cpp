@@ -372,7 +372,8 @@ bool GlRenderer::initScene(std::string* error) {
 }
 
 GlRenderer::~GlRenderer() {
-    if (lastFrameDone_) glDeleteSync(static_cast<GLsync>(lastFrameDone_));
+    for (void* done : frameDone_)
+        if (done) glDeleteSync(static_cast<GLsync>(done));
     for (auto& [mesh, g] : meshes_) {
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ibo);
@@ -416,11 +417,13 @@ void GlRenderer::ensureTarget(int w, int h) {
 }
 
 void GlRenderer::beginFrame(int width, int height, glm::vec4 clear) {
-    if (lastFrameDone_) {
-        auto done = static_cast<GLsync>(lastFrameDone_);
+    // Two frames in flight: the driver rasterizes the last one while this one is built, and the game never runs
+    // more than one frame ahead of the picture. Waiting for the last one here made the two strictly take turns.
+    if (void*& slot = frameDone_[(frameIndex_ + 1) % frameDone_.size()]) {
+        auto done = static_cast<GLsync>(slot);
         glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
         glDeleteSync(done);
-        lastFrameDone_ = nullptr;
+        slot = nullptr;
     }
     frameW_ = std::max(1, width);
     frameH_ = std::max(1, height);
@@ -917,7 +920,7 @@ void GlRenderer::endFrame() {
     if (frameIndex_ % kTextKeptFrames == 0)
         std::erase_if(laidOut_, [&](const auto& e) { return e.second.usedFrame + kTextKeptFrames < frameIndex_; });
     glDisable(GL_SCISSOR_TEST);
-    lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    frameDone_[frameIndex_ % frameDone_.size()] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     framePending_ = true;
 }

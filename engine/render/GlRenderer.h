@@ -127,7 +127,8 @@ private:
     TextureId nextTexture_ = 1;
 
     bool inFrame_ = false, framePending_ = false;
-    void* lastFrameDone_ = nullptr;  // the fence after the last ended frame (a GLsync)
+    // The fences after the last ended frames (GLsync), by frame index: a frame waits for the one two before it.
+    std::array<void*, 2> frameDone_{};
     int frameW_ = 0, frameH_ = 0;
     // The interface's quads since the last submit, in runs of one texture and clip, each with the box around its
     // vertices: one upload, a draw a run. Runs past runCount_ are spare, their vertex storage kept for reuse.
