@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
 
 #include "engine/log/Log.h"
 #include "engine/platform/SdlLibrary.h"
@@ -31,10 +30,6 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     // still applies).
     if (o.offscreen) {
         sdl().SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        // Offscreen frames are drawn by a software rasterizer whose front end (vertex work, triangle setup and
-        // binning) runs in the thread that makes the GL calls: a driver that can take the calls on a thread of its
-        // own does that part while the game steps the next frame. A setting in the environment wins.
-        setenv("mesa_glthread", "true", 0);
     } else {
         sdl().ResetHint(SDL_HINT_VIDEODRIVER);
     }
