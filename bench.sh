@@ -26,7 +26,7 @@ TARGETS = {
     "BM_HudOnlyOffscreen": [("us", 5000.0, "max", "<= 5 ms")],
     "BM_StartupToFirstMainFrame": [("us", 30000.0, "max", "<= 30 ms (in-process part only)")],
     "BM_LateGameProgramHeadless": [("x_real_time", 300.0, "min", ">= 300x real time")],
-    "BM_ProcessStartToFirstMainFrame": [("median_ms", 30.0, "max", "median <= 30 ms (whole process)")],
+    "BM_ProcessStartToFirstMainFrame": [("median_ms", 30.0, "max", "median <= 30 ms (the whole process, to its first Main frame)")],
 }
 # "A few us at most" a built floor, read as 3 us.
 PER_FLOOR_US = 3.0
