@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-
 #include "engine/log/Log.h"
 #include "engine/platform/SdlLibrary.h"
 
