@@ -302,6 +302,9 @@ btTransform Collider::Impl::worldTransform() const {
 PhysicsWorld::Impl::Impl(PhysicsWorld* owner) : self(owner) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, 0, 0));  // each body gets its own (or none)
+    // A step recomputes the bounds of awake objects only: one that sleeps has not moved, and every move made
+    // here wakes the object or updates its bounds itself. Most colliders of a mine never move.
+    world.setForceUpdateAllAabbs(false);
     if (g_worlds++ == 0) {
         gCompoundChildShapePairCallback = &leafPairCollides;
         gCompoundCompoundChildShapePairCallback = &leafPairCollides;

@@ -353,3 +353,36 @@ TEST_F(PhysicsSimulation, TeardownWithBodiesCompoundsAndCollidersInPlace) {
     TearDown();
     SUCCEED();
 }
+
+// Colliders that have stood still long enough to sleep keep no stale bounds when they move again: a box dropped
+// where the slab went lands on it, and one dropped where it was falls through. Both a jump and a slow slide.
+TEST_F(PhysicsSimulation, AColliderThatSleptCatchesWhatFallsWhereItMovedTo) {
+    struct Case {
+        const char* what;
+        int slideFrames;  // 0: placed there at once
+    };
+    const Case cases[] = {{"placed far away", 0}, {"slid there", 120}};
+    for (const Case& c : cases) {
+        restart();
+        auto* slab = ground();
+        body(box("anchor", {-30, 0, 0}, {1, 1, 1}), 1.0f, false);  // a body, so the world steps
+        seconds(3.0);                                              // longer than it takes a still object to fall asleep
+        const glm::vec3 to{20, -0.5f, 0};
+        if (c.slideFrames == 0) {
+            slab->transform().setLocalPosition(to);
+        } else {
+            const glm::vec3 from = slab->transform().position();
+            for (int i = 1; i <= c.slideFrames; ++i) {
+                slab->transform().setLocalPosition(from + (to - from) * (float(i) / float(c.slideFrames)));
+                frames(1);
+            }
+        }
+        auto* caught = box("caught", {20, 2, 0}, {1, 1, 1});
+        body(caught);
+        auto* missed = box("missed", {0, 2, 0}, {1, 1, 1});
+        body(missed);
+        seconds(2.0);
+        EXPECT_NEAR(y(caught), 0.5f, 0.05f) << c.what;
+        EXPECT_LT(y(missed), -5.0f) << c.what;
+    }
+}
