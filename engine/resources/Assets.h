@@ -69,7 +69,7 @@ private:
         std::string error;
     };
     static ParsedTemplate readTemplate(const std::string& file, std::string name);
-    // Declared after the caches: destroyed first, each waits for its worker.
+    // Reads under way; one destroyed waits for its worker, which touches nothing else here.
     std::unordered_map<std::string, std::future<ParsedTemplate>> prefetched_;
     std::unordered_map<std::string, std::shared_ptr<const Sprite>> sprites_;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;
