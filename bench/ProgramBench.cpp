@@ -138,16 +138,22 @@ std::string lateGameScript(int seconds) {
     return s.str();
 }
 
-void BM_LateGameProgramHeadless(benchmark::State& state) {
+// Whether the program is built and `dir` was made; if not, the benchmark is skipped with the reason.
+bool readyToRun(benchmark::State& state, const TempDir& dir) {
     if (!fs::is_regular_file(STRATA_BINARY)) {
         state.SkipWithError("the program is not built (" STRATA_BINARY "): build the target strata first");
-        return;
+        return false;
     }
-    TempDir dir;
     if (dir.path().empty()) {
         state.SkipWithError("no temp dir for the data");
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_LateGameProgramHeadless(benchmark::State& state) {
+    TempDir dir;
+    if (!readyToRun(state, dir)) return;
     // The start alone: the same run without the hour of play, so the start-up's share is shown apart.
     const ChildRun start = runProgram(dir.path(), lateGameScript(0));
     if (!start.ok) {
@@ -178,15 +184,8 @@ BENCHMARK(BM_LateGameProgramHeadless)->Unit(benchmark::kSecond)->Iterations(1)->
 // so a start that stalls in Loading fails instead of being timed. Reports the median run (a single slow start
 // on a busy machine moves the mean far more than what a player sees) and the whole run with the quit sequence.
 void BM_ProcessStartToFirstMainFrame(benchmark::State& state) {
-    if (!fs::is_regular_file(STRATA_BINARY)) {
-        state.SkipWithError("the program is not built (" STRATA_BINARY "): build the target strata first");
-        return;
-    }
     TempDir dir;
-    if (dir.path().empty()) {
-        state.SkipWithError("no temp dir for the data");
-        return;
-    }
+    if (!readyToRun(state, dir)) return;
     const std::string script = "frames 26\nexpect-log SwitchState Main\nquit\n";
     std::vector<double> ms;
     double wholeMs = 0.0;
